@@ -1,0 +1,54 @@
+# Shared settings and helpers of the Velora build.
+include_guard(GLOBAL)
+
+# Every interpolation in the colour path is a separate multiply and add; no
+# file may let the compiler fuse them.
+add_compile_options(-ffp-contract=off -Wall -Wextra)
+
+if(WIN32)
+  # Windows 7 API level; wide entry points where we choose them explicitly.
+  add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX WIN32_LEAN_AND_MEAN)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/tools/wine-run.sh;${CMAKE_BINARY_DIR}/wineprefix")
+elseif(VELORA_SANITIZE)
+  add_compile_options(-fsanitize=${VELORA_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${VELORA_SANITIZE})
+endif()
+
+# Header-only {fmt} and RapidJSON, seen through the bootstrap's own folder.
+add_library(velora_thirdparty INTERFACE)
+target_include_directories(velora_thirdparty SYSTEM INTERFACE "${VELORA_DEPS}/include")
+target_compile_definitions(velora_thirdparty INTERFACE FMT_HEADER_ONLY)
+
+# The per-file constants, one object library per plug-in file.
+function(velora_product_library name product_line identifier_part)
+  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/core/product.cpp)
+  target_compile_definitions(${name} PRIVATE
+    VELORA_PRODUCT_LINE="${product_line}" VELORA_IDENTIFIER_PART="${identifier_part}")
+  target_link_libraries(${name} PUBLIC velora_core)
+endfunction()
+
+# A plug-in file: a DLL that exports only what is marked dllexport.
+function(velora_plugin target output_name suffix)
+  add_library(${target} SHARED ${ARGN})
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME "${output_name}" SUFFIX "${suffix}")
+  target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols -Wl,--no-undefined)
+endfunction()
+
+# A GoogleTest program; under Wine when cross-compiling.
+function(velora_test name)
+  cmake_parse_arguments(T "SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set(props TIMEOUT ${T_TIMEOUT})
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  if(T_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${props})
+endfunction()

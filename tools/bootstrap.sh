@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Installs what the build needs from Debian's archive and builds the two
+# libraries that Debian ships only for Linux (libsodium, GoogleTest) for the
+# Windows target. Safe to run again: every step is skipped once its result
+# exists, so a second run takes seconds.
+#
+#   tools/bootstrap.sh [--bench]
+#
+# Results go to $VELORA_DEPS (default: <repo>/build/deps).
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+deps=${VELORA_DEPS:-$repo/build/deps}
+want_bench=0
+for a in "$@"; do
+  case "$a" in
+    --bench) want_bench=1 ;;
+    *) echo "bootstrap: unknown option $a" >&2; exit 2 ;;
+  esac
+done
+
+say() { printf '[bootstrap] %s\n' "$*" >&2; }
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@";
+  elif command -v sudo >/dev/null 2>&1; then sudo "$@";
+  else echo "bootstrap: need root (or sudo) to run: $*" >&2; exit 1; fi
+}
+
+packages=(
+  cmake ninja-build make g++ pkg-config
+  g++-mingw-w64-x86-64-posix
+  wine64 wine xvfb xauth fonts-liberation
+  libfmt-dev rapidjson-dev
+  dpkg-dev autoconf automake libtool xz-utils ca-certificates
+  locales
+)
+[ "$want_bench" = 1 ] && packages+=(ffmpeg)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  say "installing: ${missing[*]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+mkdir -p "$deps"
+
+# --- Debian source packages, through a private sources list so that the
+# system's apt configuration stays as it is.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+# The first Debian archive that the system's own (uncommented) entries name.
+mirror=$(grep -rhE '^[[:space:]]*(URIs:|deb[[:space:]])' /etc/apt/sources.list /etc/apt/sources.list.d 2>/dev/null \
+         | grep -oE 'https?://[^ ]*/debian/?' | grep -v -- '-security' | head -n 1 || true)
+mirror=${mirror:-http://deb.debian.org/debian}
+aptdir=$deps/apt
+aptopts=(-o "Dir::Etc::SourceList=$aptdir/sources.list" -o "Dir::Etc::SourceParts=$aptdir/sources.list.d"
+         -o "Dir::State::Lists=$aptdir/lists" -o "Dir::Cache=$aptdir/cache" -o "APT::Sandbox::User=root")
+
+fetch_source() {   # fetch_source <package> -> extracted folder in $deps/src
+  local pkg=$1 dir
+  dir=$(find "$deps/src" -maxdepth 1 -type d -name "$pkg-[0-9]*" 2>/dev/null | head -n 1)
+  if [ -z "$dir" ]; then
+    if [ ! -d "$aptdir/lists" ] || [ -z "$(ls -A "$aptdir/lists" 2>/dev/null)" ]; then
+      mkdir -p "$aptdir/lists/partial" "$aptdir/sources.list.d" "$aptdir/cache/archives/partial"
+      echo "deb-src $mirror $codename main" > "$aptdir/sources.list"
+      say "reading the source index of $mirror $codename"
+      apt-get "${aptopts[@]}" update -qq
+    fi
+    mkdir -p "$deps/src"
+    say "fetching the Debian source of $pkg"
+    (cd "$deps/src" && apt-get "${aptopts[@]}" source -qq "$pkg" >/dev/null 2>&1)
+    dir=$(find "$deps/src" -maxdepth 1 -type d -name "$pkg-[0-9]*" | head -n 1)
+  fi
+  [ -n "$dir" ] || { echo "bootstrap: could not get the source of $pkg" >&2; exit 1; }
+  echo "$dir"
+}
+
+# --- GoogleTest: the tests' CMake builds it from this source for each target.
+gtest_src=$(fetch_source googletest)
+ln -sfn "$gtest_src" "$deps/googletest"
+
+# --- libsodium for x86_64-w64-mingw32 (static).
+prefix=$deps/mingw
+if [ ! -f "$prefix/lib/libsodium.a" ]; then
+  src=$(fetch_source libsodium)
+  say "building libsodium for Windows x86-64"
+  work=$deps/build-libsodium
+  rm -rf "$work"; cp -a "$src" "$work"
+  (
+    cd "$work"
+    [ -x configure ] || ./autogen.sh -s >/dev/null 2>&1
+    ./configure -q --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static \
+      --disable-dependency-tracking CC=x86_64-w64-mingw32-gcc-posix >/dev/null 2>&1
+    make -s -j"$(nproc)" >/dev/null 2>&1
+    make -s install >/dev/null
+  )
+  rm -rf "$work"
+fi
+
+# --- Header-only libraries, seen through a folder of their own so that the
+# Windows build never has the Linux system include folder on its path.
+mkdir -p "$deps/include"
+ln -sfn /usr/include/fmt "$deps/include/fmt"
+ln -sfn /usr/include/rapidjson "$deps/include/rapidjson"
+
+say "ready ($deps)"

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Configures and builds one of the trees:
+#   tools/build.sh win      Windows x86-64 plug-in files and tests (build/win)
+#   tools/build.sh native   the portable core and its tests under ASan/UBSan (build/native)
+#   tools/build.sh tsan     the same under ThreadSanitizer (build/tsan)
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+kind=${1:?usage: tools/build.sh win|native|tsan}
+case "$kind" in
+  win)    args=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake") ;;
+  native) args=(-DVELORA_SANITIZE=address,undefined) ;;
+  tsan)   args=(-DVELORA_SANITIZE=thread) ;;
+  *) echo "tools/build.sh: unknown tree $kind" >&2; exit 2 ;;
+esac
+dir=$repo/build/$kind
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S "$repo" -B "$dir" -G Ninja -DVELORA_DEPS="$repo/build/deps" "${args[@]}" >/dev/null
+fi
+cmake --build "$dir" --parallel "$(nproc)"
