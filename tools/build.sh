@@ -14,6 +14,6 @@ case "$kind" in
 esac
 dir=$repo/build/$kind
 if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S "$repo" -B "$dir" -G Ninja -DVELORA_DEPS="$repo/build/deps" "${args[@]}" >/dev/null
+  cmake -S "$repo" -B "$dir" -G Ninja -DVELORA_DEPS="${VELORA_DEPS:-$repo/build/deps}" "${args[@]}" >/dev/null
 fi
 cmake --build "$dir" --parallel "$(nproc)"
