@@ -52,3 +52,19 @@ function(velora_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${props})
 endfunction()
+
+# libsodium, built for Windows by the bootstrap (static).
+if(WIN32)
+  add_library(velora_sodium INTERFACE)
+  target_include_directories(velora_sodium SYSTEM INTERFACE "${VELORA_DEPS}/mingw/include")
+  target_link_libraries(velora_sodium INTERFACE "${VELORA_DEPS}/mingw/lib/libsodium.a")
+  target_compile_definitions(velora_sodium INTERFACE SODIUM_STATIC=1)
+endif()
+
+# The LUT-mixing component is being written beside the adapters: what needs
+# it is built once it is part of the core.
+if(EXISTS "${CMAKE_SOURCE_DIR}/core/velora.cpp")
+  set(VELORA_HAVE_COMPONENT TRUE)
+else()
+  set(VELORA_HAVE_COMPONENT FALSE)
+endif()

@@ -1,0 +1,301 @@
+#include "hosts/ofx/ofx_render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "core/log.h"
+#include "hosts/ofx/ofx_editor_session.h"
+#include "hosts/ofx/ofx_instances.h"
+#include "hosts/ofx/ofx_parameter_sync.h"
+#include "hosts/ofx/ofx_wrappers.h"
+
+namespace kl1::openfx {
+
+namespace {
+
+enum class sample_kind { none, byte, word, real };
+
+// A host image as far as the pixel loop may touch it: rows from bounds.y1
+// upward, each `row_bytes` (possibly negative) after the one below, each
+// holding width pixels. kind none marks an image nothing is read from or
+// written to.
+struct host_image {
+    std::uint8_t* data = nullptr;
+    ofx::rect_i bounds{0, 0, 0, 0};
+    std::int64_t row_bytes = 0;
+    sample_kind kind = sample_kind::none;
+    std::int64_t pixel_bytes = 0;
+
+    std::uint8_t* at(std::int64_t x, std::int64_t y) const
+    {
+        return data + (y - bounds.y1) * row_bytes + (x - bounds.x1) * pixel_bytes;
+    }
+};
+
+sample_kind kind_of_depth(const std::string& depth)
+{
+    if (depth == ofx::bit_depth_float)
+        return sample_kind::real;
+    if (depth == ofx::bit_depth_short)
+        return sample_kind::word;
+    if (depth == ofx::bit_depth_byte)
+        return sample_kind::byte;
+    return sample_kind::none;
+}
+
+std::int64_t bytes_of(sample_kind kind)
+{
+    switch (kind) {
+    case sample_kind::byte: return 4;
+    case sample_kind::word: return 8;
+    case sample_kind::real: return 16;
+    default: return 0;
+    }
+}
+
+std::optional<std::string> optional_string(const property_set& p, const char* name)
+{
+    try {
+        return p.get_string(name);
+    } catch (const host_call_failed&) {
+        return std::nullopt;
+    }
+}
+
+host_image describe_image(const property_set& p)
+{
+    host_image image;
+    image.kind = kind_of_depth(optional_string(p, ofx::effect_prop_pixel_depth).value_or(ofx::bit_depth_none));
+    image.bounds = p.get_rect_i(ofx::image_prop_bounds);
+    image.data = static_cast<std::uint8_t*>(p.get_pointer(ofx::image_prop_data));
+
+    // Only four-channel pixels are declared; anything else is never touched.
+    const auto components = optional_string(p, ofx::effect_prop_components);
+    if (components && *components != ofx::image_component_rgba)
+        image.kind = sample_kind::none;
+    image.pixel_bytes = bytes_of(image.kind);
+
+    const std::int64_t width = std::int64_t{image.bounds.x2} - image.bounds.x1;
+    const std::int64_t packed = std::max<std::int64_t>(width, 0) * image.pixel_bytes;
+    try {
+        image.row_bytes = p.get_int(ofx::image_prop_row_bytes);
+    } catch (const host_call_failed&) {
+        image.row_bytes = packed;
+    }
+    if (image.data == nullptr)
+        image.kind = sample_kind::none;
+    if (image.kind != sample_kind::none && std::abs(image.row_bytes) < packed) {
+        log("Image rows of {0} bytes cannot hold {1} pixels; image left alone.", image.row_bytes, width);
+        image.kind = sample_kind::none;
+    }
+    return image;
+}
+
+inline float clamp_unit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }   // NaN stays NaN
+
+// Integer samples: NaN is written as 0, never converted to an integer.
+inline float saturate(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+
+struct byte_samples {
+    static void read(const std::uint8_t* p, float4& px)
+    {
+        px.r = p[0] / 255.0f;
+        px.g = p[1] / 255.0f;
+        px.b = p[2] / 255.0f;
+        px.a = p[3] / 255.0f;
+    }
+    static void write(std::uint8_t* p, const float4& px)
+    {
+        p[0] = static_cast<std::uint8_t>(std::roundf(saturate(px.r) * 255.0f));
+        p[1] = static_cast<std::uint8_t>(std::roundf(saturate(px.g) * 255.0f));
+        p[2] = static_cast<std::uint8_t>(std::roundf(saturate(px.b) * 255.0f));
+        p[3] = static_cast<std::uint8_t>(std::roundf(saturate(px.a) * 255.0f));
+    }
+};
+
+// 16-bit samples run over the whole unsigned range, 0 to 65535.
+struct word_samples {
+    static void read(const std::uint8_t* p, float4& px)
+    {
+        std::uint16_t s[4];
+        std::memcpy(s, p, sizeof s);
+        px.r = s[0] / 65535.0f;
+        px.g = s[1] / 65535.0f;
+        px.b = s[2] / 65535.0f;
+        px.a = s[3] / 65535.0f;
+    }
+    static void write(std::uint8_t* p, const float4& px)
+    {
+        const std::uint16_t s[4] = {
+            static_cast<std::uint16_t>(std::roundf(saturate(px.r) * 65535.0f)),
+            static_cast<std::uint16_t>(std::roundf(saturate(px.g) * 65535.0f)),
+            static_cast<std::uint16_t>(std::roundf(saturate(px.b) * 65535.0f)),
+            static_cast<std::uint16_t>(std::roundf(saturate(px.a) * 65535.0f)),
+        };
+        std::memcpy(p, s, sizeof s);
+    }
+};
+
+struct real_samples {
+    static void read(const std::uint8_t* p, float4& px)
+    {
+        float s[4];
+        std::memcpy(s, p, sizeof s);
+        px.r = s[0];
+        px.g = s[1];
+        px.b = s[2];
+        px.a = s[3];
+    }
+    static void write(std::uint8_t* p, const float4& px)
+    {
+        const float s[4] = {px.r, px.g, px.b, px.a};
+        std::memcpy(p, s, sizeof s);
+    }
+};
+
+struct area {
+    std::int64_t x1, y1, x2, y2;
+};
+
+template <typename In, typename Out>
+void process_area(const host_image& src, const host_image& dst, icomponent_v1& component, const area& a)
+{
+    float4 in;
+    float4 out;
+    for (std::int64_t y = a.y1; y < a.y2; ++y) {
+        const std::uint8_t* s = src.at(a.x1, y);
+        std::uint8_t* d = dst.at(a.x1, y);
+        for (std::int64_t x = a.x1; x < a.x2; ++x) {
+            In::read(s, in);
+            in.a = clamp_unit(in.a);
+            in.r = clamp_unit(in.r);
+            in.g = clamp_unit(in.g);
+            in.b = clamp_unit(in.b);
+            component.process_pixel(static_cast<int>(x), static_cast<int>(y), &in, &out);
+            Out::write(d, out);
+            s += src.pixel_bytes;
+            d += dst.pixel_bytes;
+        }
+    }
+}
+
+template <typename In>
+void process_area_from(const host_image& src, const host_image& dst, icomponent_v1& component, const area& a)
+{
+    switch (dst.kind) {
+    case sample_kind::byte: process_area<In, byte_samples>(src, dst, component, a); break;
+    case sample_kind::word: process_area<In, word_samples>(src, dst, component, a); break;
+    case sample_kind::real: process_area<In, real_samples>(src, dst, component, a); break;
+    default: break;
+    }
+}
+
+void process_pixels(const host_image& src, const host_image& dst, icomponent_v1& component,
+                    const ofx::rect_i& window)
+{
+    if (src.kind == sample_kind::none || dst.kind == sample_kind::none)
+        return;
+    // Only the pixels inside the window and both images.
+    const area a{
+        std::max<std::int64_t>({window.x1, src.bounds.x1, dst.bounds.x1}),
+        std::max<std::int64_t>({window.y1, src.bounds.y1, dst.bounds.y1}),
+        std::min<std::int64_t>({window.x2, src.bounds.x2, dst.bounds.x2}),
+        std::min<std::int64_t>({window.y2, src.bounds.y2, dst.bounds.y2}),
+    };
+    if (a.x1 >= a.x2 || a.y1 >= a.y2)
+        return;
+    switch (src.kind) {
+    case sample_kind::byte: process_area_from<byte_samples>(src, dst, component, a); break;
+    case sample_kind::word: process_area_from<word_samples>(src, dst, component, a); break;
+    case sample_kind::real: process_area_from<real_samples>(src, dst, component, a); break;
+    default: break;
+    }
+}
+
+// An image the host cannot deliver ends the render as a missing image.
+std::optional<clip_image> fetch_image(ofx::image_clip_handle clip, double time)
+{
+    try {
+        return std::optional<clip_image>(std::in_place, clip, time);
+    } catch (const host_call_failed&) {
+        throw NoImageEx{};
+    }
+}
+
+} // namespace
+
+void RenderPixels(ofx::property_set_handle source, ofx::property_set_handle output,
+                  const std::shared_ptr<icomponent_v1>& component, const ofx::rect_i& window)
+{
+    const std::int64_t w = std::int64_t{window.x2} - window.x1;
+    const std::int64_t h = std::int64_t{window.y2} - window.y1;
+    if (w <= 0 || h <= 0)
+        throw NoImageEx{};
+
+    const host_image src = describe_image(property_set(source));
+    const host_image dst = describe_image(property_set(output));
+
+    log("Notify event_render_setup");
+    component->on_event(component_event(event_render_setup, invalid_id));
+
+    const auto code = static_cast<std::uint32_t>(static_cast<std::uint64_t>(h) * 65536u
+                                                 + static_cast<std::uint64_t>(w % 32768) * 2u + 1u);
+    log("OFX Render {0} {1} {2} ", static_cast<int>(w), static_cast<int>(h), code);
+
+    process_pixels(src, dst, *component, window);
+
+    log("Notify event_render");
+    component->on_event(component_event(event_render, invalid_id));
+    log("Notify event_render_setdown");
+    component->on_event(component_event(event_render_setdown, invalid_id));
+}
+
+ofx::status Render(const void* handle, ofx::property_set_handle in_args)
+{
+    const image_effect effect(handle);
+    void* data = nullptr;
+    try {
+        data = effect.properties().get_pointer(ofx::prop_instance_data);
+    } catch (const host_call_failed&) {
+    }
+    if (data == nullptr)
+        return ofx::stat_failed;
+    const auto instance = instance_map.find(data);
+    if (!instance) {
+        // The address is not one of ours: its token cannot be read safely.
+        log("Component not found! Token was unknown (instance data {0} is not registered)", data);
+        return ofx::stat_failed;
+    }
+    const auto& component = instance->component;
+
+    const property_set args(in_args);
+    const double time = args.get_double(ofx::prop_time);
+    const ofx::rect_i window = args.get_rect_i(ofx::effect_prop_render_window);
+
+    SetAllParamsToComponent(effect, component, time);
+
+    const ofx::image_clip_handle output_clip = effect.clip(ofx::clip_output);
+    const ofx::image_clip_handle source_clip = effect.clip(ofx::clip_source);
+
+    ofx::status status = ofx::stat_ok;
+    try {
+        const auto output = fetch_image(output_clip, time);
+        const auto source = fetch_image(source_clip, time);
+        if (instance->data->open_editor_requested.exchange(false)) {
+            OpenEditorModal(source->properties().handle(), component);
+            PushChangedParamsToHost(effect, component, time);
+            StoreStateVectorInHost(effect, component);
+        }
+        RenderPixels(source->properties().handle(), output->properties().handle(), component, window);
+    } catch (const NoImageEx&) {
+        status = effect.aborted() ? ofx::stat_ok : ofx::stat_failed;
+    } catch (const std::exception& e) {
+        const char* what = e.what();
+        log("Exception: {0}", what != nullptr && *what != '\0' ? what : "Unknown exception");
+    }
+    return status;
+}
+
+} // namespace kl1::openfx

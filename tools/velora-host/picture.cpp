@@ -1,0 +1,241 @@
+#include "tools/velora-host/picture.h"
+
+#include <windows.h>
+#include <wincodec.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "tools/velora-host/stand_in_host.h"
+
+namespace velora_host {
+
+namespace {
+
+template <typename T>
+struct com_ptr {
+    T* p = nullptr;
+    ~com_ptr()
+    {
+        if (p)
+            p->Release();
+    }
+    T** out() { return &p; }
+    T* operator->() const { return p; }
+};
+
+struct com_session {
+    bool owned;
+    com_session() : owned(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {}
+    ~com_session()
+    {
+        if (owned)
+            CoUninitialize();
+    }
+};
+
+std::string hresult_text(HRESULT hr)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "0x%08lx", static_cast<unsigned long>(hr));
+    return buffer;
+}
+
+void need(HRESULT hr, const std::string& what, int code)
+{
+    if (FAILED(hr))
+        throw host_error(what + " (" + hresult_text(hr) + ")", code);
+}
+
+} // namespace
+
+picture read_png(const std::filesystem::path& path)
+{
+    com_session com;
+    const std::string name = "cannot read the image " + path.string();
+    com_ptr<IWICImagingFactory> factory;
+    need(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.out())),
+         name + ": no image codecs", exit_bad_input);
+    com_ptr<IWICBitmapDecoder> decoder;
+    need(factory->CreateDecoderFromFilename(path.wstring().c_str(), nullptr, GENERIC_READ,
+                                            WICDecodeMetadataCacheOnDemand, decoder.out()),
+         name + ": not a readable image file", exit_bad_input);
+    com_ptr<IWICBitmapFrameDecode> source;
+    need(decoder->GetFrame(0, source.out()), name + ": no picture in it", exit_bad_input);
+    com_ptr<IWICFormatConverter> converter;
+    need(factory->CreateFormatConverter(converter.out()), name, exit_bad_input);
+    need(converter->Initialize(source.p, GUID_WICPixelFormat64bppRGBA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                               WICBitmapPaletteTypeCustom),
+         name + ": its pixel format cannot be converted", exit_bad_input);
+    UINT w = 0, h = 0;
+    need(converter->GetSize(&w, &h), name, exit_bad_input);
+    if (w == 0 || h == 0 || w > 32768 || h > 32768)
+        throw host_error(name + ": size " + std::to_string(w) + " x " + std::to_string(h) + " is out of range",
+                         exit_bad_input);
+    picture image;
+    image.width = static_cast<int>(w);
+    image.height = static_cast<int>(h);
+    image.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    need(converter->CopyPixels(nullptr, w * 8, static_cast<UINT>(image.rgba.size() * 2),
+                               reinterpret_cast<BYTE*>(image.rgba.data())),
+         name + ": its pixels cannot be decoded", exit_bad_input);
+    return image;
+}
+
+void write_png(const std::filesystem::path& path, const picture& image, int bits)
+{
+    com_session com;
+    const std::string name = "cannot write the image " + path.string();
+    com_ptr<IWICImagingFactory> factory;
+    need(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.out())),
+         name, exit_bad_input);
+    com_ptr<IWICStream> stream;
+    need(factory->CreateStream(stream.out()), name, exit_bad_input);
+    need(stream->InitializeFromFilename(path.wstring().c_str(), GENERIC_WRITE), name, exit_bad_input);
+    com_ptr<IWICBitmapEncoder> encoder;
+    need(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out()), name, exit_bad_input);
+    need(encoder->Initialize(stream.p, WICBitmapEncoderNoCache), name, exit_bad_input);
+    com_ptr<IWICBitmapFrameEncode> frame_encoder;
+    need(encoder->CreateNewFrame(frame_encoder.out(), nullptr), name, exit_bad_input);
+    need(frame_encoder->Initialize(nullptr), name, exit_bad_input);
+    const UINT w = static_cast<UINT>(image.width), h = static_cast<UINT>(image.height);
+    need(frame_encoder->SetSize(w, h), name, exit_bad_input);
+    WICPixelFormatGUID format = bits == 8 ? GUID_WICPixelFormat32bppRGBA : GUID_WICPixelFormat64bppRGBA;
+    need(frame_encoder->SetPixelFormat(&format), name, exit_bad_input);
+    if (bits == 8) {
+        std::vector<BYTE> bytes(image.rgba.size());
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<BYTE>((image.rgba[i] * 255u + 32767u) / 65535u);
+        need(frame_encoder->WritePixels(h, w * 4, static_cast<UINT>(bytes.size()), bytes.data()), name,
+             exit_bad_input);
+    } else {
+        std::vector<std::uint16_t> samples = image.rgba;
+        need(frame_encoder->WritePixels(h, w * 8, static_cast<UINT>(samples.size() * 2),
+                                        reinterpret_cast<BYTE*>(samples.data())),
+             name, exit_bad_input);
+    }
+    need(frame_encoder->Commit(), name, exit_bad_input);
+    need(encoder->Commit(), name, exit_bad_input);
+}
+
+picture make_test_chart(int width, int height)
+{
+    picture chart;
+    chart.width = width;
+    chart.height = height;
+    chart.rgba.assign(static_cast<std::size_t>(width) * height * 4, 65535);
+    auto put = [&](int x, int y, float r, float g, float b) {
+        std::uint16_t* p = chart.at(x, y);
+        p[0] = static_cast<std::uint16_t>(std::lround(std::clamp(r, 0.0f, 1.0f) * 65535.0f));
+        p[1] = static_cast<std::uint16_t>(std::lround(std::clamp(g, 0.0f, 1.0f) * 65535.0f));
+        p[2] = static_cast<std::uint16_t>(std::lround(std::clamp(b, 0.0f, 1.0f) * 65535.0f));
+        p[3] = 65535;
+    };
+    auto hue = [](float h, float& r, float& g, float& b) {
+        const float k[3] = {5.0f, 3.0f, 1.0f};
+        float* out[3] = {&r, &g, &b};
+        for (int i = 0; i < 3; ++i) {
+            const float t = std::fmod(k[i] + h * 6.0f, 6.0f);
+            *out[i] = 1.0f - std::max(0.0f, std::min({t, 4.0f - t, 1.0f}));
+        }
+    };
+    const int sweep = height * 4 / 10;        // hues, light at the top, dark at the bottom
+    const int ramps = height * 2 / 10;        // a smooth grey ramp over a stepped one
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float u = (x + 0.5f) / width;
+            if (y < sweep) {
+                float r, g, b;
+                hue(u, r, g, b);
+                const float v = (y + 0.5f) / sweep;      // 0 top .. 1 bottom
+                const float white = std::max(0.0f, 0.5f - v) * 2.0f;
+                const float shade = std::min(1.0f, 1.5f - v);
+                put(x, y, (r + (1 - r) * white) * shade, (g + (1 - g) * white) * shade, (b + (1 - b) * white) * shade);
+            } else if (y < sweep + ramps / 2) {
+                put(x, y, u, u, u);
+            } else if (y < sweep + ramps) {
+                const float step = std::floor(u * 17.0f) / 16.0f;
+                put(x, y, step, step, step);
+            } else {
+                // Two rows of patches: skin tones from pale to deep, then
+                // primaries, secondaries and mid tones.
+                static const float patches[2][8][3] = {
+                    {{0.98f, 0.86f, 0.76f}, {0.94f, 0.76f, 0.64f}, {0.88f, 0.67f, 0.54f}, {0.78f, 0.56f, 0.42f},
+                     {0.67f, 0.46f, 0.33f}, {0.55f, 0.36f, 0.25f}, {0.42f, 0.27f, 0.19f}, {0.30f, 0.19f, 0.13f}},
+                    {{0.80f, 0.10f, 0.10f}, {0.10f, 0.70f, 0.15f}, {0.12f, 0.20f, 0.80f}, {0.10f, 0.75f, 0.80f},
+                     {0.80f, 0.15f, 0.70f}, {0.90f, 0.85f, 0.10f}, {0.45f, 0.55f, 0.35f}, {0.35f, 0.40f, 0.55f}},
+                };
+                const int band = height - sweep - ramps;
+                const int row = std::min(1, (y - sweep - ramps) * 2 / std::max(band, 1));
+                const int col = std::min(7, x * 8 / width);
+                const int inner_x = x * 8 % width, inner_y = (y - sweep - ramps) * 2 % std::max(band, 1);
+                const bool border = inner_x < 8 * 3 || inner_y < 2 * 3;
+                const float* c = patches[row][col];
+                if (border)
+                    put(x, y, 0.18f, 0.18f, 0.18f);
+                else
+                    put(x, y, c[0], c[1], c[2]);
+            }
+        }
+    }
+    return chart;
+}
+
+frame frame_from_picture(const picture& image, const std::string& depth, std::int64_t padding, bool upside_down)
+{
+    frame f = frame::make(depth, {0, 0, image.width, image.height}, padding, upside_down);
+    for (int y = 0; y < image.height; ++y) {
+        const int row = image.height - 1 - y;
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint16_t* s = image.at(x, row);
+            std::uint8_t* d = f.pixel(x, y);
+            for (int c = 0; c < 4; ++c) {
+                if (depth == "OfxBitDepthByte") {
+                    d[c] = static_cast<std::uint8_t>((s[c] * 255u + 32767u) / 65535u);
+                } else if (depth == "OfxBitDepthShort") {
+                    std::memcpy(d + 2 * c, &s[c], 2);
+                } else {
+                    const float v = s[c] / 65535.0f;
+                    std::memcpy(d + 4 * c, &v, 4);
+                }
+            }
+        }
+    }
+    return f;
+}
+
+float frame_sample(frame& f, std::int64_t x, std::int64_t y, int channel)
+{
+    const std::uint8_t* p = f.pixel(x, y);
+    if (f.depth == "OfxBitDepthByte")
+        return p[channel] / 255.0f;
+    if (f.depth == "OfxBitDepthShort") {
+        std::uint16_t s;
+        std::memcpy(&s, p + 2 * channel, 2);
+        return s / 65535.0f;
+    }
+    float v;
+    std::memcpy(&v, p + 4 * channel, 4);
+    return v;
+}
+
+picture picture_from_frame(frame& f)
+{
+    picture image;
+    image.width = static_cast<int>(f.width());
+    image.height = static_cast<int>(f.height());
+    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            std::uint16_t* d = image.at(x, image.height - 1 - y);
+            for (int c = 0; c < 4; ++c) {
+                float v = frame_sample(f, f.bounds.x1 + x, f.bounds.y1 + y, c);
+                v = v > 0.0f ? std::min(v, 1.0f) : 0.0f;   // NaN too
+                d[c] = static_cast<std::uint16_t>(std::lround(v * 65535.0f));
+            }
+        }
+    return image;
+}
+
+} // namespace velora_host

@@ -1,0 +1,72 @@
+// The stand-in OpenFX host: loads a plug-in file, offers it the suites and
+// drives it through its actions as an OpenFX host would.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "tools/velora-host/host_objects.h"
+#include "tools/velora-host/host_suites.h"
+
+namespace velora_host {
+
+// A failure the host reports to its user; exit_code is what the program
+// ends with.
+class host_error : public std::runtime_error {
+public:
+    host_error(const std::string& message, int exit_code) : std::runtime_error(message), exit_code(exit_code) {}
+    int exit_code;
+};
+
+inline constexpr int exit_usage = 1;
+inline constexpr int exit_plugin_failed = 2;
+inline constexpr int exit_bad_input = 3;
+
+// "OK", "Failed", ... for a status number.
+std::string status_name(ofx::status s);
+
+// The plug-in file inside a bundle folder ("X.ofx.bundle/Contents/Win64/X.ofx"),
+// or the given path when it names a file.
+std::filesystem::path plugin_file_of(const std::filesystem::path& bundle_or_file);
+
+class stand_in_host {
+public:
+    explicit stand_in_host(const std::filesystem::path& bundle_or_file);
+    ~stand_in_host();
+    stand_in_host(const stand_in_host&) = delete;
+    stand_in_host& operator=(const stand_in_host&) = delete;
+
+    int plugin_count() const;
+    ofx::plugin_record* plugin(int nth) const;
+
+    // One action; statuses are returned as they come.
+    ofx::status call(const char* action, const void* handle, property_store* in_args = nullptr,
+                     property_store* out_args = nullptr);
+
+    // The steps of a session: each returns the plug-in's status.
+    ofx::status load();
+    ofx::status describe();              // describe, then describe-in-context for the filter context
+    std::unique_ptr<host_effect> new_instance() const;   // from the context descriptor, not created yet
+    ofx::status create(host_effect& instance);
+    ofx::status render(host_effect& instance, frame* source, frame* output, ofx::rect_i window, double time = 0.0);
+    ofx::status changed(host_effect& instance, const std::string& parameter, double time = 0.0);
+    ofx::status destroy(host_effect& instance);
+    ofx::status unload();
+
+    suite_provider suites;
+    host_effect descriptor;
+    host_effect context;
+
+private:
+    void* module_ = nullptr;
+    ofx::plugin_record* plugin_ = nullptr;
+    bool loaded_ = false;
+};
+
+// Throws host_error(exit_plugin_failed) unless s is OK (or, where
+// `default_ok`, the reply-default status).
+void expect_ok(ofx::status s, const std::string& what, bool default_ok = false);
+
+} // namespace velora_host
