@@ -1,13 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the three plug-in files and shows them
-# with their exported entry points.
+# The main job: installs what is missing, builds the plug-in files and the
+# stand-in OpenFX host, and renders the built-in test chart through
+# Velora.ofx with a mix of the two example looks in examples/luts:
+#   build/main/chart.png          the chart as it went in
+#   build/main/velora-chart.png   the chart through the LUT mix
+#
+# With arguments, they go to velora-host instead, for your own image and
+# LUTs (paths relative to where you are), e.g.
+#   tools/main.sh --input photo.png --lut 1=look.cube --lut 2=other.3dl \
+#                 --set "LUT 2 Intensity=50" --output photo-graded.png
+# tools/main.sh --help lists every option.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$repo/tools/bootstrap.sh"
-"$repo/tools/build.sh" win
-out=$repo/build/win/out
-for f in "$out/Velora.ofx.bundle/Contents/Win64/Velora.ofx" "$out/Velora.aex" "$out/Velora.8bf"; do
-  exports=$(x86_64-w64-mingw32-objdump -p "$f" | awk '/^\[Ordinal\/Name Pointer\] Table/ {t=1; next}
-    t && /^\t\[ *[0-9]+\]/ {print $NF; next} t && !/^\t/ {t=0}' | tr '\n' ' ')
-  printf '%s (%s bytes): exports [%s]\n' "${f#"$repo/"}" "$(stat -c %s "$f")" "${exports% }"
-done
+"$repo/tools/build.sh" win >/dev/null
+prefix=$repo/build/win/wineprefix
+"$repo/tools/wine-prefix.sh" "$prefix"
+host=("$repo/tools/wine-run.sh" "$prefix" "$repo/build/win/out/velora-host.exe")
+
+if [ $# -gt 0 ]; then
+  exec "${host[@]}" "$@"
+fi
+
+out=$repo/build/main
+mkdir -p "$out"
+luts=$repo/examples/luts
+"${host[@]}" \
+  --lut "1=Z:$luts/warm-film.cube" --lut "2=Z:$luts/teal-orange.3dl" \
+  --set "LUT 1 Intensity=70" --set "LUT 2 Intensity=60" \
+  --save-source "Z:$out/chart.png" --output "Z:$out/velora-chart.png"
+echo "Rendered the built-in test chart through Velora.ofx with warm-film.cube at 70 %"
+echo "and teal-orange.3dl at 60 %:"
+echo "  ${out#"$repo/"}/chart.png          the chart as it went in"
+echo "  ${out#"$repo/"}/velora-chart.png   the chart through the LUT mix"
+echo "Your own image: tools/main.sh --input IMAGE.png --lut 1=LOOK.cube --output OUT.png (--help for more)"

@@ -53,7 +53,7 @@ void need(HRESULT hr, const std::string& what, int code)
 picture read_png(const std::filesystem::path& path)
 {
     com_session com;
-    const std::string name = "cannot read the image " + path.string();
+    const std::string name = "cannot read the image " + utf8_of(path);
     com_ptr<IWICImagingFactory> factory;
     need(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.out())),
          name + ": no image codecs", exit_bad_input);
@@ -86,7 +86,7 @@ picture read_png(const std::filesystem::path& path)
 void write_png(const std::filesystem::path& path, const picture& image, int bits)
 {
     com_session com;
-    const std::string name = "cannot write the image " + path.string();
+    const std::string name = "cannot write the image " + utf8_of(path);
     com_ptr<IWICImagingFactory> factory;
     need(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.out())),
          name, exit_bad_input);

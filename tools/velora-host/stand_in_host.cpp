@@ -16,6 +16,17 @@ F* entry_point(void* module, const char* name)
 
 } // namespace
 
+std::string utf8_of(const std::filesystem::path& p)
+{
+    const std::u8string u = p.u8string();
+    return std::string(u.begin(), u.end());
+}
+
+std::filesystem::path path_of(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 std::string status_name(ofx::status s)
 {
     switch (s) {
@@ -52,11 +63,11 @@ std::filesystem::path plugin_file_of(const std::filesystem::path& p)
 {
     if (!std::filesystem::is_directory(p))
         return p;
-    std::string stem = p.filename().string();
+    std::string stem = utf8_of(p.filename());
     const std::string suffix = ".bundle";
     if (stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
         stem.erase(stem.size() - suffix.size());
-    return p / "Contents" / "Win64" / stem;
+    return p / "Contents" / "Win64" / path_of(stem);
 }
 
 stand_in_host::stand_in_host(const std::filesystem::path& bundle_or_file)
@@ -64,7 +75,7 @@ stand_in_host::stand_in_host(const std::filesystem::path& bundle_or_file)
     const std::filesystem::path file = plugin_file_of(bundle_or_file);
     HMODULE module = LoadLibraryW(file.wstring().c_str());
     if (module == nullptr)
-        throw host_error("cannot load the plug-in file " + file.string() + " (error "
+        throw host_error("cannot load the plug-in file " + utf8_of(file) + " (error "
                              + std::to_string(GetLastError()) + ")",
                          exit_bad_input);
     module_ = module;
@@ -72,15 +83,15 @@ stand_in_host::stand_in_host(const std::filesystem::path& bundle_or_file)
     auto get = entry_point<ofx::get_plugin_fn>(module, "OfxGetPlugin");
     if (count == nullptr || get == nullptr) {
         FreeLibrary(module);
-        throw host_error(file.string() + " is not an OpenFX plug-in file", exit_bad_input);
+        throw host_error(utf8_of(file) + " is not an OpenFX plug-in file", exit_bad_input);
     }
     if (count() < 1 || (plugin_ = get(0)) == nullptr) {
         FreeLibrary(module);
-        throw host_error(file.string() + " offers no plug-in", exit_plugin_failed);
+        throw host_error(utf8_of(file) + " offers no plug-in", exit_plugin_failed);
     }
     if (std::string(plugin_->plugin_api ? plugin_->plugin_api : "") != ofx::image_effect_plugin_api) {
         FreeLibrary(module);
-        throw host_error(file.string() + " offers no image effect", exit_plugin_failed);
+        throw host_error(utf8_of(file) + " offers no image effect", exit_plugin_failed);
     }
     plugin_->set_host(suites.record());
 }

@@ -24,6 +24,10 @@ inline constexpr int exit_usage = 1;
 inline constexpr int exit_plugin_failed = 2;
 inline constexpr int exit_bad_input = 3;
 
+// A path as UTF-8 text, for messages; and UTF-8 text as a path.
+std::string utf8_of(const std::filesystem::path& p);
+std::filesystem::path path_of(const std::string& utf8);
+
 // "OK", "Failed", ... for a status number.
 std::string status_name(ofx::status s);
 

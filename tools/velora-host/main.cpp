@@ -1,0 +1,249 @@
+// velora-host: renders an image through an OpenFX plug-in file as a host
+// would. See usage() for the command line.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/velora-host/picture.h"
+#include "tools/velora-host/plugin_log.h"
+#include "tools/velora-host/project_file.h"
+#include "tools/velora-host/stand_in_host.h"
+#include "tools/velora-host/state_author.h"
+
+namespace {
+
+using namespace velora_host;
+
+const char* usage_text = R"(usage: velora-host [options] --output OUT.png
+
+Renders an image through the OpenFX plug-in Velora.ofx as an OpenFX host does:
+loads the bundle, describes the effect, creates an instance, renders one frame.
+
+  --input IMAGE.png       the image to render (PNG, 8 or 16 bits); default: the
+                          built-in test chart
+  --output OUT.png        where the rendered frame goes (8-bit PNG for --depth 8,
+                          16-bit otherwise)
+  --save-source SRC.png   also write the source image as it went in
+  --lut N=FILE            load a CUBE or 3DL file into LUT slot N (1 to 5)
+  --set "NAME=VALUE"      set a host parameter, e.g. --set "LUT 2 Intensity=40";
+                          colours take four numbers (red green blue alpha)
+  --depth 8|16|float      the pixel depth handed to the plug-in (default float)
+  --time T                the frame's time (default 0)
+  --project FILE          restore the instance from FILE when it exists; save the
+                          parameter values and the plug-in's state there after
+  --open-gui              press the effect's "Open GUI" button before rendering
+  --plugin PATH           the plug-in bundle or file (default: Velora.ofx.bundle
+                          beside velora-host.exe)
+  --describe              list the effect's parameters and stop
+  --verbose               show the plug-in's log
+)";
+
+struct options {
+    std::optional<std::filesystem::path> input, output, save_source, project;
+    std::filesystem::path plugin;
+    std::vector<lut_choice> luts;
+    std::vector<std::pair<std::string, std::string>> sets;
+    std::string depth = "OfxBitDepthFloat";
+    double time = 0.0;
+    bool open_gui = false, describe = false, verbose = false;
+};
+
+[[noreturn]] void usage_error(const std::string& message)
+{
+    throw host_error(message + "\n" + usage_text, exit_usage);
+}
+
+std::pair<std::string, std::string> split_assignment(const std::string& text, const char* option)
+{
+    const auto eq = text.find('=');
+    if (eq == std::string::npos || eq == 0)
+        usage_error(std::string(option) + " needs NAME=VALUE, got \"" + text + "\"");
+    return {text.substr(0, eq), text.substr(eq + 1)};
+}
+
+std::filesystem::path beside_program(const wchar_t* name)
+{
+    wchar_t self[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameW(nullptr, self, static_cast<DWORD>(std::size(self)));
+    return std::filesystem::path(std::wstring(self, n)).parent_path() / name;
+}
+
+options parse(const std::vector<std::string>& args)
+{
+    options o;
+    o.plugin = beside_program(L"Velora.ofx.bundle");
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                usage_error(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--input") o.input = path_of(value());
+        else if (a == "--output") o.output = path_of(value());
+        else if (a == "--save-source") o.save_source = path_of(value());
+        else if (a == "--project") o.project = path_of(value());
+        else if (a == "--plugin") o.plugin = path_of(value());
+        else if (a == "--open-gui") o.open_gui = true;
+        else if (a == "--describe") o.describe = true;
+        else if (a == "--verbose") o.verbose = true;
+        else if (a == "--chart") o.input.reset();
+        else if (a == "--set") o.sets.push_back(split_assignment(value(), "--set"));
+        else if (a == "--time") {
+            char* end = nullptr;
+            const std::string& t = value();
+            o.time = std::strtod(t.c_str(), &end);
+            if (t.empty() || *end != '\0')
+                usage_error("--time needs a number");
+        } else if (a == "--depth") {
+            const std::string& d = value();
+            if (d == "8") o.depth = "OfxBitDepthByte";
+            else if (d == "16") o.depth = "OfxBitDepthShort";
+            else if (d == "float" || d == "32") o.depth = "OfxBitDepthFloat";
+            else usage_error("--depth is 8, 16 or float");
+        } else if (a == "--lut") {
+            const auto [slot, file] = split_assignment(value(), "--lut");
+            if (slot.size() != 1 || slot[0] < '1' || slot[0] > '5' || file.empty())
+                usage_error("--lut needs N=FILE with N from 1 to 5");
+            o.luts.push_back({slot[0] - '0', file});
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(usage_text, stdout);
+            std::exit(0);
+        } else {
+            usage_error("unknown option " + a);
+        }
+    }
+    if (!o.describe && !o.output)
+        usage_error("--output is needed");
+    return o;
+}
+
+host_parameter_object& parameter_named(host_effect& instance, const std::string& name)
+{
+    if (host_parameter_object* p = instance.parameters.find(name))
+        return *p;
+    std::string known;
+    for (auto& p : instance.parameters.parameters)
+        if (p->arity() > 0)
+            known += "\n  " + p->name;
+    throw host_error("the effect has no parameter \"" + name + "\"; it has:" + known, exit_usage);
+}
+
+void print_description(stand_in_host& host)
+{
+    std::printf("%s (%s)\n", host.descriptor.props.get_string("OfxPropLabel").c_str(),
+                host.plugin(0)->plugin_identifier);
+    for (auto& p : host.context.parameters.parameters) {
+        std::printf("  \"%s\" %s", p->name.c_str(), p->type.c_str() + std::strlen("OfxParamType"));
+        const property* def = p->props.find("OfxParamPropDefault");
+        if (def && def->kind == property::real && !def->reals.empty())
+            std::printf(" default %g", def->reals[0]);
+        if (def && def->kind == property::integer && !def->integers.empty())
+            std::printf(" default %d", def->integers[0]);
+        const property* lo = p->props.find("OfxParamPropMin");
+        const property* hi = p->props.find("OfxParamPropMax");
+        if (lo && hi && lo->kind == property::real)
+            std::printf(" range %g..%g", lo->reals[0], hi->reals[0]);
+        if (lo && hi && lo->kind == property::integer)
+            std::printf(" range %d..%d", lo->integers[0], hi->integers[0]);
+        if (p->props.get_int("OfxParamPropSecret") != 0)
+            std::printf(" (secret)");
+        std::printf("\n");
+    }
+}
+
+// A host application has a main window; the editor opens over it.
+struct main_window {
+    HWND handle = nullptr;
+    main_window()
+    {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"velora_host_main";
+        RegisterClassW(&wc);
+        handle = CreateWindowExW(0, wc.lpszClassName, L"velora-host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 640,
+                                 360, nullptr, nullptr, wc.hInstance, nullptr);
+    }
+    ~main_window()
+    {
+        if (handle)
+            DestroyWindow(handle);
+    }
+};
+
+int run(const options& o)
+{
+    plugin_log_tap log(o.verbose);
+    stand_in_host host(o.plugin);
+    expect_ok(host.load(), "load action");
+    expect_ok(host.describe(), "describe actions");
+    if (o.describe) {
+        print_description(host);
+        return 0;
+    }
+
+    const picture source = o.input ? read_png(*o.input) : make_test_chart();
+    if (o.save_source)
+        write_png(*o.save_source, source, 16);
+
+    auto instance = host.new_instance();
+    host_parameter_object& state = parameter_named(*instance, "binaryStateParam");
+    if (o.project)
+        for (const auto& [name, value] : read_project(*o.project))
+            if (host_parameter_object* p = instance->parameters.find(name))
+                set_from_text(*p, value);
+    if (!o.luts.empty())
+        state.text = author_state(state.text, o.luts);
+    for (const auto& [name, value] : o.sets)
+        set_from_text(parameter_named(*instance, name), value);
+
+    expect_ok(host.create(*instance), "create-instance action");
+    std::optional<main_window> window;
+    if (o.open_gui) {
+        window.emplace();
+        expect_ok(host.changed(*instance, "Open GUI", o.time), "instance-changed action for \"Open GUI\"");
+    }
+
+    frame in = frame_from_picture(source, o.depth);
+    frame out = frame::make(o.depth, in.bounds);
+    expect_ok(host.render(*instance, &in, &out, in.bounds, o.time), "render action");
+    write_png(*o.output, picture_from_frame(out), o.depth == "OfxBitDepthByte" ? 8 : 16);
+
+    if (o.project)
+        write_project(*o.project, values_of(instance->parameters));
+    expect_ok(host.destroy(*instance), "destroy-instance action", true);
+    return 0;
+}
+
+} // namespace
+
+int main()
+{
+    // Arguments as UTF-16 from the system, so any file name works.
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const int n = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string a(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, a.data(), n, nullptr, nullptr);
+        args.push_back(a);
+    }
+    LocalFree(argv);
+    try {
+        return run(parse(args));
+    } catch (const host_error& e) {
+        std::fprintf(stderr, "velora-host: %s\n", e.what());
+        return e.exit_code;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velora-host: %s\n", e.what());
+        return exit_plugin_failed;
+    }
+}
