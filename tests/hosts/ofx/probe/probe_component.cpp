@@ -2,6 +2,7 @@
 // component whose behaviour the tests know exactly. It has a parameter of
 // each type (a colour one too, which the LUT mixer lacks) and a hidden one,
 // and looks every pixel up as out = {a, r * Gain, Invert ? 1 - g : g, b}.
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -140,4 +141,13 @@ private:
 
 } // namespace
 
-extern "C" __declspec(dllexport) kl1::icomponent_v1* create_ccomponent() { return new probe_component; }
+// VELORA_PROBE_FAIL=create makes every component after the describing one
+// fail to come about, as an allocation that fails would.
+extern "C" __declspec(dllexport) kl1::icomponent_v1* create_ccomponent()
+{
+    static int made = 0;
+    const char* fail = std::getenv("VELORA_PROBE_FAIL");
+    if (made++ > 0 && fail != nullptr && std::string(fail) == "create")
+        return nullptr;
+    return new probe_component;
+}

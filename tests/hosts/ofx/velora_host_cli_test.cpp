@@ -1,0 +1,196 @@
+// velora-host as its users run it: the main job's command line, the project
+// file that restores an instance, and a clear message with a non-zero exit
+// for every failure.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ofx_session.h"
+#include "tools/velora-host/picture.h"
+#include "tools/velora-host/stand_in_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct run_result {
+    DWORD exit_code = 0;
+    std::string output;
+};
+
+std::wstring widen(const std::string& s)
+{
+    std::wstring w(s.size() + 1, L'\0');
+    w.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w.data(), static_cast<int>(w.size()))) - 1);
+    return w;
+}
+
+// Runs velora-host with the arguments (each quoted) and collects what it
+// printed on both streams.
+run_result velora_host(const std::vector<std::string>& args)
+{
+    const fs::path log = fs::temp_directory_path() / ("velora-host-" + std::to_string(GetCurrentThreadId()) + ".txt");
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE out = CreateFileW(log.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+    std::wstring line = L"\"" + widen(VELORA_HOST_EXE) + L"\"";
+    for (const auto& a : args)
+        line += L" \"" + widen(a) + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = out;
+    si.hStdError = out;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi{};
+    run_result r;
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(out);
+        r.exit_code = 0xFFFFFFFF;
+        return r;
+    }
+    WaitForSingleObject(pi.hProcess, 120000);
+    GetExitCodeProcess(pi.hProcess, &r.exit_code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    CloseHandle(out);
+    std::ifstream in(log, std::ios::binary);
+    r.output.assign(std::istreambuf_iterator<char>(in), {});
+    fs::remove(log);
+    return r;
+}
+
+struct cli_fixture : ::testing::Test {
+    fs::path dir;
+    std::string luts = VELORA_EXAMPLE_LUTS;
+
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("velora-cli-" + std::to_string(GetCurrentProcessId()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string at(const char* name) const { return (dir / name).string(); }
+};
+
+bool same_pixels(const velora_host::picture& a, const velora_host::picture& b)
+{
+    return a.width == b.width && a.height == b.height && a.rgba == b.rgba;
+}
+
+TEST_F(cli_fixture, TheMainJobRendersTheChartThroughTheLutMix)
+{
+    const run_result r = velora_host({"--lut", "1=" + luts + "/warm-film.cube", "--lut", "2=" + luts + "/teal-orange.3dl",
+                                      "--set", "LUT 1 Intensity=70", "--set", "LUT 2 Intensity=60", "--save-source",
+                                      at("chart.png"), "--output", at("out.png")});
+    ASSERT_EQ(r.exit_code, 0u) << r.output;
+    const auto chart = velora_host::read_png(at("chart.png"));
+    const auto out = velora_host::read_png(at("out.png"));
+    EXPECT_EQ(chart.width, 960);
+    EXPECT_EQ(out.width, chart.width);
+    EXPECT_FALSE(same_pixels(chart, out));
+}
+
+TEST_F(cli_fixture, AProjectFileRestoresTheInstanceOnTheNextRun)
+{
+    const std::string project = at("look.project");
+    run_result r = velora_host({"--lut", "1=" + luts + "/warm-film.cube", "--lut", "3=" + luts + "/teal-orange.3dl",
+                                "--set", "LUT 3 Intensity=45", "--set", "Master All=80", "--project", project,
+                                "--output", at("first.png")});
+    ASSERT_EQ(r.exit_code, 0u) << r.output;
+    std::ifstream in(project);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("LUT 3 Intensity = 45"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("binaryStateParam = czF2Y"), std::string::npos) << "the state block, Base64";
+
+    r = velora_host({"--project", project, "--output", at("second.png")});
+    ASSERT_EQ(r.exit_code, 0u) << r.output;
+    r = velora_host({"--output", at("plain.png")});
+    ASSERT_EQ(r.exit_code, 0u) << r.output;
+    const auto first = velora_host::read_png(at("first.png"));
+    EXPECT_TRUE(same_pixels(first, velora_host::read_png(at("second.png"))));
+    EXPECT_FALSE(same_pixels(first, velora_host::read_png(at("plain.png"))));
+}
+
+TEST_F(cli_fixture, EveryDepthAndTheOpenGuiButtonRunToTheEnd)
+{
+    for (const char* depth : {"8", "16", "float"}) {
+        const run_result r = velora_host({"--lut", "1=" + luts + "/warm-film.cube", "--depth", depth, "--open-gui",
+                                          "--output", at("depth.png")});
+        EXPECT_EQ(r.exit_code, 0u) << depth << ": " << r.output;
+        EXPECT_EQ(velora_host::read_png(at("depth.png")).height, 540) << depth;
+    }
+}
+
+TEST_F(cli_fixture, FailuresEndWithAMessageAndANonZeroExit)
+{
+    { std::ofstream(at("not-an-image.png")) << "plain text"; }
+    { std::ofstream(at("short.cube")) << "LUT_3D_SIZE 17\n0 0 0\n0.5 0.5 0.5\n"; }
+    { std::ofstream(at("look.txt")) << "0 0 0\n"; }
+    { std::ofstream(at("broken.project")) << "this line has no value\n"; }
+    struct case_t {
+        const char* what;
+        std::vector<std::string> args;
+        DWORD exit_code;
+        std::string message;
+    };
+    const case_t cases[] = {
+        {"missing image", {"--input", at("nowhere.png"), "--output", at("o.png")}, 3, "cannot read the image"},
+        {"not an image", {"--input", at("not-an-image.png"), "--output", at("o.png")}, 3, "not-an-image.png"},
+        {"missing LUT", {"--lut", "1=" + at("nowhere.cube"), "--output", at("o.png")}, 3, "cannot read the LUT file"},
+        {"damaged LUT", {"--lut", "2=" + at("short.cube"), "--output", at("o.png")}, 3, "short.cube: ERROR while loading CUBE LUT"},
+        {"not a LUT file", {"--lut", "1=" + at("look.txt"), "--output", at("o.png")}, 3, "look.txt"},
+        {"damaged project", {"--project", at("broken.project"), "--output", at("o.png")}, 3, "damaged at line 1"},
+        {"unknown parameter", {"--set", "Sparkle=3", "--output", at("o.png")}, 1, "no parameter \"Sparkle\""},
+        {"bad value", {"--set", "Master All=lots", "--output", at("o.png")}, 1, "is no value of the parameter"},
+        {"bad slot", {"--lut", "6=" + luts + "/warm-film.cube", "--output", at("o.png")}, 1, "N from 1 to 5"},
+        {"unknown option", {"--sparkle", "--output", at("o.png")}, 1, "unknown option --sparkle"},
+        {"no output", {}, 1, "--output is needed"},
+        {"unwritable output", {"--output", at("no-such-folder/o.png")}, 3, "cannot write the image"},
+        {"no plug-in", {"--plugin", at("nothing.ofx"), "--output", at("o.png")}, 3, "cannot load the plug-in file"},
+    };
+    for (const auto& c : cases) {
+        const run_result r = velora_host(c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.what << ": " << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << ": " << r.output;
+        EXPECT_EQ(r.output.rfind("velora-host: ", 0), 0u) << c.what << ": " << r.output;
+    }
+}
+
+TEST_F(cli_fixture, AFailureStatusOfThePluginEndsTheRunWithItsNumber)
+{
+    // The probe file fails to make an instance's component on request.
+    SetEnvironmentVariableW(L"VELORA_PROBE_FAIL", L"create");
+    const run_result r = velora_host({"--plugin", VELORA_PROBE_BUNDLE, "--output", at("o.png")});
+    SetEnvironmentVariableW(L"VELORA_PROBE_FAIL", nullptr);
+    EXPECT_EQ(r.exit_code, 2u) << r.output;
+    EXPECT_NE(r.output.find("create-instance action failed with status 1 (Failed)"), std::string::npos) << r.output;
+}
+
+TEST(HostStatus, EveryStatusButOkIsAFailureWithItsNumberAndName)
+{
+    EXPECT_NO_THROW(velora_host::expect_ok(ofx::stat_ok, "x"));
+    EXPECT_NO_THROW(velora_host::expect_ok(ofx::stat_reply_default, "x", true));
+    for (ofx::status s : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 1000, 77}) {
+        try {
+            velora_host::expect_ok(s, "render action");
+            ADD_FAILURE() << s;
+        } catch (const velora_host::host_error& e) {
+            EXPECT_EQ(e.exit_code, 2);
+            const std::string m = e.what();
+            EXPECT_NE(m.find("render action failed with status " + std::to_string(s) + " ("), std::string::npos) << m;
+        }
+    }
+}
+
+TEST(HostStatus, DescribeListsTheParameters)
+{
+    const run_result r = velora_host({"--describe"});
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_NE(r.output.find("\"LUT 1 Intensity\" Double default 100 range 0..150"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"Global Bypass\" Boolean default 0 (secret)"), std::string::npos) << r.output;
+}
+
+} // namespace
