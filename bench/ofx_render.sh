@@ -23,9 +23,9 @@ bench=("$repo/tools/wine-run.sh" "$prefix" "$repo/build/win/bench/ofx_render_ben
 lut=$repo/examples/luts/warm-film.cube
 
 ffmpeg_seconds() {   # ffmpeg_seconds <filter> -> wall seconds for all frames
-  ffmpeg -nostdin -v error -benchmark -filter_threads 1 -threads 1 \
+  ffmpeg -nostdin -hide_banner -nostats -benchmark -filter_threads 1 -threads 1 \
     -f rawvideo -pix_fmt gbrpf32le -s 3840x2160 -stream_loop $((frames - 1)) -i "$work/frame.raw" \
-    -vf "$1" -f null - 2>&1 | sed -n 's/.*rtime=\([0-9.]*\)s.*/\1/p'
+    -vf "$1" -f null - 2>&1 | sed -n 's/^bench: utime.*rtime=\([0-9.]*\)s.*/\1/p'
 }
 
 "${bench[@]}" --frames 1 --write-raw "Z:$work/frame.raw" >/dev/null
