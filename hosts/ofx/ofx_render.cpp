@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "core/log.h"
+#include "core/lut_data.h"
 #include "hosts/ofx/ofx_editor_session.h"
 #include "hosts/ofx/ofx_instances.h"
 #include "hosts/ofx/ofx_parameter_sync.h"
+#include "hosts/ofx/ofx_pixel_kernel.h"
 #include "hosts/ofx/ofx_wrappers.h"
 
 namespace kl1::openfx {
@@ -159,8 +161,24 @@ struct area {
     std::int64_t x1, y1, x2, y2;
 };
 
-template <typename In, typename Out>
-void process_area(const host_image& src, const host_image& dst, icomponent_v1& component, const area& a)
+// Each pixel through the component's own operation.
+struct component_lookup {
+    icomponent_v1& component;
+    void operator()(std::int64_t x, std::int64_t y, const float4& in, float4& out) const
+    {
+        component.process_pixel(static_cast<int>(x), static_cast<int>(y), &in, &out);
+    }
+};
+
+// Each pixel through the render table the component handed out for this
+// pass (bit for bit what its process_pixel gives).
+struct table_lookup {
+    lut17_kernel kernel;
+    void operator()(std::int64_t, std::int64_t, const float4& in, float4& out) const { kernel(in, out); }
+};
+
+template <typename In, typename Out, typename Lookup>
+void process_area(const host_image& src, const host_image& dst, const Lookup& lookup, const area& a)
 {
     float4 in;
     float4 out;
@@ -173,7 +191,7 @@ void process_area(const host_image& src, const host_image& dst, icomponent_v1& c
             in.r = clamp_unit(in.r);
             in.g = clamp_unit(in.g);
             in.b = clamp_unit(in.b);
-            component.process_pixel(static_cast<int>(x), static_cast<int>(y), &in, &out);
+            lookup(x, y, in, out);
             Out::write(d, out);
             s += src.pixel_bytes;
             d += dst.pixel_bytes;
@@ -181,15 +199,46 @@ void process_area(const host_image& src, const host_image& dst, icomponent_v1& c
     }
 }
 
-template <typename In>
-void process_area_from(const host_image& src, const host_image& dst, icomponent_v1& component, const area& a)
+template <typename In, typename Lookup>
+void process_area_from(const host_image& src, const host_image& dst, const Lookup& lookup, const area& a)
 {
     switch (dst.kind) {
-    case sample_kind::byte: process_area<In, byte_samples>(src, dst, component, a); break;
-    case sample_kind::word: process_area<In, word_samples>(src, dst, component, a); break;
-    case sample_kind::real: process_area<In, real_samples>(src, dst, component, a); break;
+    case sample_kind::byte: process_area<In, byte_samples>(src, dst, lookup, a); break;
+    case sample_kind::word: process_area<In, word_samples>(src, dst, lookup, a); break;
+    case sample_kind::real: process_area<In, real_samples>(src, dst, lookup, a); break;
     default: break;
     }
+}
+
+template <typename Lookup>
+void process_area_with(const host_image& src, const host_image& dst, const Lookup& lookup, const area& a)
+{
+    switch (src.kind) {
+    case sample_kind::byte: process_area_from<byte_samples>(src, dst, lookup, a); break;
+    case sample_kind::word: process_area_from<word_samples>(src, dst, lookup, a); break;
+    case sample_kind::real: process_area_from<real_samples>(src, dst, lookup, a); break;
+    default: break;
+    }
+}
+
+// The LUT mixer hands out its render table: one copy per pass, looked up
+// inline, instead of a virtual call per pixel.
+std::optional<lut17> render_table_of(icomponent_v1& component)
+{
+#ifndef VELORA_LUT_TABLES_IN_CORE
+    // The core of this build has no LUT tables yet (see hosts/ofx/CMakeLists.txt).
+    (void)component;
+    return std::nullopt;
+#else
+    void* exporter = nullptr;
+    if (!component.query_interface("lut_exporter", &exporter) || exporter == nullptr)
+        return std::nullopt;
+    lut_data table(lut17_edge);
+    if (!static_cast<lut_exporter*>(exporter)->export_lut(&table) || table.edge_length != lut17_edge
+        || table.points.size() != lut17_size)
+        return std::nullopt;
+    return lut17(table.points.begin(), table.points.end());
+#endif
 }
 
 void process_pixels(const host_image& src, const host_image& dst, icomponent_v1& component,
@@ -206,12 +255,10 @@ void process_pixels(const host_image& src, const host_image& dst, icomponent_v1&
     };
     if (a.x1 >= a.x2 || a.y1 >= a.y2)
         return;
-    switch (src.kind) {
-    case sample_kind::byte: process_area_from<byte_samples>(src, dst, component, a); break;
-    case sample_kind::word: process_area_from<word_samples>(src, dst, component, a); break;
-    case sample_kind::real: process_area_from<real_samples>(src, dst, component, a); break;
-    default: break;
-    }
+    if (const auto table = render_table_of(component))
+        process_area_with(src, dst, table_lookup{lut17_kernel(*table)}, a);
+    else
+        process_area_with(src, dst, component_lookup{component}, a);
 }
 
 // An image the host cannot deliver ends the render as a missing image.

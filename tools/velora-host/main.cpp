@@ -1,6 +1,7 @@
 // velora-host: renders an image through an OpenFX plug-in file as a host
 // would. See usage() for the command line.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>

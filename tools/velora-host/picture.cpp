@@ -63,13 +63,8 @@ picture read_png(const std::filesystem::path& path)
          name + ": not a readable image file", exit_bad_input);
     com_ptr<IWICBitmapFrameDecode> source;
     need(decoder->GetFrame(0, source.out()), name + ": no picture in it", exit_bad_input);
-    com_ptr<IWICFormatConverter> converter;
-    need(factory->CreateFormatConverter(converter.out()), name, exit_bad_input);
-    need(converter->Initialize(source.p, GUID_WICPixelFormat64bppRGBA, WICBitmapDitherTypeNone, nullptr, 0.0,
-                               WICBitmapPaletteTypeCustom),
-         name + ": its pixel format cannot be converted", exit_bad_input);
     UINT w = 0, h = 0;
-    need(converter->GetSize(&w, &h), name, exit_bad_input);
+    need(source->GetSize(&w, &h), name, exit_bad_input);
     if (w == 0 || h == 0 || w > 32768 || h > 32768)
         throw host_error(name + ": size " + std::to_string(w) + " x " + std::to_string(h) + " is out of range",
                          exit_bad_input);
@@ -77,9 +72,42 @@ picture read_png(const std::filesystem::path& path)
     image.width = static_cast<int>(w);
     image.height = static_cast<int>(h);
     image.rgba.resize(static_cast<std::size_t>(w) * h * 4);
-    need(converter->CopyPixels(nullptr, w * 8, static_cast<UINT>(image.rgba.size() * 2),
-                               reinterpret_cast<BYTE*>(image.rgba.data())),
-         name + ": its pixels cannot be decoded", exit_bad_input);
+    const std::string undecodable = name + ": its pixels cannot be decoded";
+
+    // 16-bit RGB(A) files are taken as they are; everything else through
+    // the codecs' 8-bit BGRA, which every converter offers.
+    WICPixelFormatGUID format{};
+    need(source->GetPixelFormat(&format), name, exit_bad_input);
+    if (format == GUID_WICPixelFormat64bppRGBA) {
+        need(source->CopyPixels(nullptr, w * 8, static_cast<UINT>(image.rgba.size() * 2),
+                                reinterpret_cast<BYTE*>(image.rgba.data())),
+             undecodable, exit_bad_input);
+        return image;
+    }
+    if (format == GUID_WICPixelFormat48bppRGB) {
+        std::vector<std::uint16_t> rgb(static_cast<std::size_t>(w) * h * 3);
+        need(source->CopyPixels(nullptr, w * 6, static_cast<UINT>(rgb.size() * 2), reinterpret_cast<BYTE*>(rgb.data())),
+             undecodable, exit_bad_input);
+        for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
+            std::copy_n(&rgb[i * 3], 3, &image.rgba[i * 4]);
+            image.rgba[i * 4 + 3] = 65535;
+        }
+        return image;
+    }
+    com_ptr<IWICFormatConverter> converter;
+    need(factory->CreateFormatConverter(converter.out()), name, exit_bad_input);
+    need(converter->Initialize(source.p, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                               WICBitmapPaletteTypeCustom),
+         name + ": its pixel format cannot be converted", exit_bad_input);
+    std::vector<BYTE> bgra(static_cast<std::size_t>(w) * h * 4);
+    need(converter->CopyPixels(nullptr, w * 4, static_cast<UINT>(bgra.size()), bgra.data()), undecodable,
+         exit_bad_input);
+    for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
+        image.rgba[i * 4 + 0] = static_cast<std::uint16_t>(bgra[i * 4 + 2] * 257);
+        image.rgba[i * 4 + 1] = static_cast<std::uint16_t>(bgra[i * 4 + 1] * 257);
+        image.rgba[i * 4 + 2] = static_cast<std::uint16_t>(bgra[i * 4 + 0] * 257);
+        image.rgba[i * 4 + 3] = static_cast<std::uint16_t>(bgra[i * 4 + 3] * 257);
+    }
     return image;
 }
 
@@ -101,12 +129,16 @@ void write_png(const std::filesystem::path& path, const picture& image, int bits
     need(frame_encoder->Initialize(nullptr), name, exit_bad_input);
     const UINT w = static_cast<UINT>(image.width), h = static_cast<UINT>(image.height);
     need(frame_encoder->SetSize(w, h), name, exit_bad_input);
-    WICPixelFormatGUID format = bits == 8 ? GUID_WICPixelFormat32bppRGBA : GUID_WICPixelFormat64bppRGBA;
+    const WICPixelFormatGUID wanted = bits == 8 ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat64bppRGBA;
+    WICPixelFormatGUID format = wanted;
     need(frame_encoder->SetPixelFormat(&format), name, exit_bad_input);
+    if (format != wanted)
+        throw host_error(name + ": the PNG codec cannot write " + std::to_string(bits) + "-bit RGBA", exit_bad_input);
     if (bits == 8) {
         std::vector<BYTE> bytes(image.rgba.size());
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = static_cast<BYTE>((image.rgba[i] * 255u + 32767u) / 65535u);
+        for (std::size_t i = 0; i < bytes.size(); i += 4)
+            for (int c = 0; c < 4; ++c)
+                bytes[i + (c == 3 ? 3 : 2 - c)] = static_cast<BYTE>((image.rgba[i + c] * 255u + 32767u) / 65535u);
         need(frame_encoder->WritePixels(h, w * 4, static_cast<UINT>(bytes.size()), bytes.data()), name,
              exit_bad_input);
     } else {

@@ -32,7 +32,9 @@ std::wstring widen(const std::string& s)
 // printed on both streams.
 run_result velora_host(const std::vector<std::string>& args)
 {
-    const fs::path log = fs::temp_directory_path() / ("velora-host-" + std::to_string(GetCurrentThreadId()) + ".txt");
+    static int runs = 0;
+    const fs::path log = fs::temp_directory_path()
+                         / ("velora-host-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs) + ".txt");
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE out = CreateFileW(log.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
     std::wstring line = L"\"" + widen(VELORA_HOST_EXE) + L"\"";
@@ -56,9 +58,14 @@ run_result velora_host(const std::vector<std::string>& args)
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     CloseHandle(out);
-    std::ifstream in(log, std::ios::binary);
-    r.output.assign(std::istreambuf_iterator<char>(in), {});
-    fs::remove(log);
+    {
+        std::ifstream in(log, std::ios::binary);
+        r.output.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // A process that the run started (Wine's desktop, for a window) may
+    // still hold the file: it is left to the temporary folder then.
+    std::error_code ignored;
+    fs::remove(log, ignored);
     return r;
 }
 
@@ -71,7 +78,11 @@ struct cli_fixture : ::testing::Test {
         dir = fs::temp_directory_path() / ("velora-cli-" + std::to_string(GetCurrentProcessId()));
         fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
     std::string at(const char* name) const { return (dir / name).string(); }
 };
 

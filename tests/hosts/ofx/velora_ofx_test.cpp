@@ -3,6 +3,7 @@
 // "binaryStateParam".
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "core/chost.h"
