@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <wincodec.h>
+#include <objbase.h>
 
 #include <algorithm>
 #include <cmath>
@@ -111,19 +112,16 @@ picture read_png(const std::filesystem::path& path)
     return image;
 }
 
-void write_png(const std::filesystem::path& path, const picture& image, int bits)
+namespace {
+
+// Encodes the picture as PNG into a stream; 16-bit samples are swapped
+// first when `swap16` is set.
+void encode_png(IWICImagingFactory* factory, IStream* stream, const picture& image, int bits, bool swap16,
+                const std::string& name)
 {
-    com_session com;
-    const std::string name = "cannot write the image " + utf8_of(path);
-    com_ptr<IWICImagingFactory> factory;
-    need(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.out())),
-         name, exit_bad_input);
-    com_ptr<IWICStream> stream;
-    need(factory->CreateStream(stream.out()), name, exit_bad_input);
-    need(stream->InitializeFromFilename(path.wstring().c_str(), GENERIC_WRITE), name, exit_bad_input);
     com_ptr<IWICBitmapEncoder> encoder;
     need(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out()), name, exit_bad_input);
-    need(encoder->Initialize(stream.p, WICBitmapEncoderNoCache), name, exit_bad_input);
+    need(encoder->Initialize(stream, WICBitmapEncoderNoCache), name, exit_bad_input);
     com_ptr<IWICBitmapFrameEncode> frame_encoder;
     need(encoder->CreateNewFrame(frame_encoder.out(), nullptr), name, exit_bad_input);
     need(frame_encoder->Initialize(nullptr), name, exit_bad_input);
@@ -143,12 +141,62 @@ void write_png(const std::filesystem::path& path, const picture& image, int bits
              exit_bad_input);
     } else {
         std::vector<std::uint16_t> samples = image.rgba;
+        if (swap16)
+            for (auto& v : samples)
+                v = static_cast<std::uint16_t>((v >> 8) | (v << 8));
         need(frame_encoder->WritePixels(h, w * 8, static_cast<UINT>(samples.size() * 2),
                                         reinterpret_cast<BYTE*>(samples.data())),
              name, exit_bad_input);
     }
     need(frame_encoder->Commit(), name, exit_bad_input);
     need(encoder->Commit(), name, exit_bad_input);
+}
+
+// Some PNG codecs (Wine 8's among them) store 16-bit samples in the
+// machine's byte order instead of the file's: one pixel encoded into memory
+// and decoded again tells, and such samples are swapped before writing.
+bool encoder_needs_swap(IWICImagingFactory* factory)
+{
+    static const bool swap = [factory] {
+        picture probe;
+        probe.width = probe.height = 1;
+        probe.rgba = {0x0102, 0x0304, 0x0506, 0xffff};
+        com_ptr<IStream> stream;
+        if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.out())))
+            return false;
+        try {
+            encode_png(factory, stream.p, probe, 16, false, "probe");
+        } catch (const host_error&) {
+            return false;
+        }
+        LARGE_INTEGER zero{};
+        stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+        com_ptr<IWICBitmapDecoder> decoder;
+        com_ptr<IWICBitmapFrameDecode> frame;
+        std::uint16_t back[4] = {};
+        if (FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out()))
+            || FAILED(decoder->GetFrame(0, frame.out()))
+            || FAILED(frame->CopyPixels(nullptr, 8, sizeof back, reinterpret_cast<BYTE*>(back))))
+            return false;
+        return back[0] == 0x0201;
+    }();
+    return swap;
+}
+
+} // namespace
+
+void write_png(const std::filesystem::path& path, const picture& image, int bits)
+{
+    com_session com;
+    const std::string name = "cannot write the image " + utf8_of(path);
+    com_ptr<IWICImagingFactory> factory;
+    need(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.out())),
+         name, exit_bad_input);
+    const bool swap16 = bits == 16 && encoder_needs_swap(factory.p);
+    com_ptr<IWICStream> stream;
+    need(factory->CreateStream(stream.out()), name, exit_bad_input);
+    need(stream->InitializeFromFilename(path.wstring().c_str(), GENERIC_WRITE), name, exit_bad_input);
+    encode_png(factory.p, stream.p, image, bits, swap16, name);
 }
 
 picture make_test_chart(int width, int height)
