@@ -19,9 +19,11 @@ add_library(velora_thirdparty INTERFACE)
 target_include_directories(velora_thirdparty SYSTEM INTERFACE "${VELORA_DEPS}/include")
 target_compile_definitions(velora_thirdparty INTERFACE FMT_HEADER_ONLY)
 
-# The per-file constants, one object library per plug-in file.
+# The per-file constants and the exported component factory, one object
+# library per plug-in file. velora_view_default.cpp is the editor view
+# factory of a file without an editor; the editor library replaces it here.
 function(velora_product_library name product_line identifier_part)
-  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/core/product.cpp)
+  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/core/product.cpp ${CMAKE_SOURCE_DIR}/core/velora_view_default.cpp)
   target_compile_definitions(${name} PRIVATE
     VELORA_PRODUCT_LINE="${product_line}" VELORA_IDENTIFIER_PART="${identifier_part}")
   target_link_libraries(${name} PUBLIC velora_core)
