@@ -14,7 +14,8 @@
 //   angle beyond it, over 48 degrees at full value, widening by 9.4 degrees
 //   for every tenth of value lost (95 degrees at half value): dark colours are
 //   hard to tell apart by hue, so their border is softer.
-// - Towards black: below V 0.5 the weight rises by a smoothstep to black's.
+// - Towards black: below V 0.5 the weight of skin hues rises by a
+//   smoothstep to black's.
 // - Towards neutral: below S 0.3 the weight blends, by a smoothstep of S,
 //   into the weight of the grey of the same lightness (greys are kept out of
 //   the stages to 87.5 %, black and white a little more).
@@ -37,10 +38,11 @@
 // masks (zeros, ones, points where the masks differ) are part of the
 // product's definition. Each fixed row is kept exactly; the difference
 // between it and the model is spread smoothly (a harmonic fill, three grid
-// steps wide) into the neighbourhood, so no single point stands out. The
-// totals are met by moving the weights that lie closest to a rounding step
-// by one unit (1/255). The program checks every rule before it writes, and
-// refuses to write a table that breaks one.
+// steps wide) into the neighbourhood, and a weight left below or above all
+// its neighbours is levelled to the nearest of them. The totals are met by
+// moving the weights that lie closest to a rounding step by one unit (1/255),
+// never so that one stands out. The program checks every rule before it
+// writes, and refuses to write a table that breaks one.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -48,7 +50,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <numbers>
 #include <string>
 #include <vector>
 
