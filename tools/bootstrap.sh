@@ -34,6 +34,7 @@ packages=(
   libfmt-dev rapidjson-dev
   dpkg-dev autoconf automake libtool xz-utils ca-certificates
   locales
+  clang libclang-rt-dev
 )
 [ "$want_bench" = 1 ] && packages+=(ffmpeg)
 

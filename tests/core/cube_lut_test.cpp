@@ -119,6 +119,20 @@ TEST(CubeReader, ReadsIdentitiesOfTheCommonEdges)
     }
 }
 
+TEST(CubeReader, ReadsTheFixtureFiles)
+{
+    kl1::lut_data identity(2);
+    identity.set_identity();
+    bool ok = false;
+    EXPECT_EQ(kl1::read_cube_lut(velora_test::lut_fixture("cube/keywords_crlf.cube"), &ok).points, identity.points);
+    EXPECT_TRUE(ok);
+    const kl1::lut_data lut = kl1::read_cube_lut(velora_test::lut_fixture("cube/domain_1023_no_final_line_end.cube"), &ok);
+    ASSERT_EQ(lut.edge_length, 2u);
+    const float top = 1023.0f / 1024.0f;
+    EXPECT_EQ(lut.at(1, 0, 1), (kl1::float4{1.0f, top, 0.0f, top}));
+    EXPECT_EQ(lut.at(1, 1, 1), (kl1::float4{1.0f, top, top, top}));
+}
+
 TEST(CubeReader, NormalisesByTheDomain)
 {
     // Default domain: limited to [0, 1].
