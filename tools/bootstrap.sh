@@ -36,7 +36,7 @@ packages=(
   locales
   clang libclang-rt-dev
 )
-[ "$want_bench" = 1 ] && packages+=(ffmpeg)
+[ "$want_bench" = 1 ] && packages+=(ffmpeg libavfilter-dev libavutil-dev)
 
 missing=()
 for p in "${packages[@]}"; do
