@@ -198,6 +198,25 @@ TEST(CubeReader, RaisesTheErrorOfEachDamage)
     }
 }
 
+TEST(CubeReader, SurvivesLongLinesAndBinaryGarbage)
+{
+    // A long comment and a long title are read past like any other line.
+    const std::string spaces(4'000'000, ' ');
+    expect_coded(read_text("# " + std::string(3'000'000, 'c') + "\nTITLE \"" + spaces + "\"\nLUT_3D_SIZE 2" + spaces +
+                           "\n" + coded_points()));
+    // Millions of empty fields cost no more than the line itself.
+    expect_failure([&] { read_text("LUT_3D_SIZE 2\n0" + spaces + "0\n"); }, failure::invalid_argument, nullptr);
+    std::string garbage;
+    for (int i = 0; i < 200000; ++i)
+        garbage += static_cast<char>((i * 7919) % 256);
+    for (const std::string& text : {garbage, "LUT_3D_SIZE 2\n" + garbage, "0 0 0\n" + garbage}) {
+        try {
+            read_text(text);
+        } catch (const std::logic_error&) {
+        }
+    }
+}
+
 TEST(CubeReader, AcceptsEveryEdgeUpToTheLimit)
 {
     // 256 passes the limit and allocates its table; the file then lacks points.

@@ -189,6 +189,22 @@ TEST(ThreedlReader, RaisesTheErrorOfEachDamage)
     }
 }
 
+TEST(ThreedlReader, SurvivesLongLinesAndBinaryGarbage)
+{
+    // A ramp of millions of fields is refused by its edge, before any table.
+    expect_failure([] { read_text(repeat("0 ", 3'000'000) + "1023\n"); }, failure::length_error, nullptr);
+    expect_coded(read_text("# " + std::string(3'000'000, 'c') + "\n" + ramp_2 + coded_points()));
+    std::string garbage;
+    for (int i = 0; i < 200000; ++i)
+        garbage += static_cast<char>((i * 7919) % 256);
+    for (const std::string& text : {garbage, ramp_2 + garbage}) {
+        try {
+            read_text(text);
+        } catch (const std::logic_error&) {
+        }
+    }
+}
+
 TEST(ThreedlReader, GivesTheIdentityAndFalseForAFileThatCannotBeOpened)
 {
     temp_folder folder;
