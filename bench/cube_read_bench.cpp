@@ -51,5 +51,5 @@ int main(int argc, char** argv)
     std::printf("  read lines and split them: %7.1f ms\n", t.b_ms);
     std::printf("  ratio read / lines+split: %.2f  (target below 2)\n", t.a_ms / t.b_ms);
     std::filesystem::remove(path);
-    return sink == 0;
+    return sink > 0 && t.a_ms / t.b_ms < 2.0 ? 0 : 1;
 }

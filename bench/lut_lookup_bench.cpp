@@ -177,5 +177,5 @@ int main(int argc, char** argv)
     av_frame_free(&result);
     av_frame_free(&frame);
     std::filesystem::remove(cube);
-    return 0;
+    return t.b_ms / t.a_ms >= 1.5 ? 0 : 1;
 }

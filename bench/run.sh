@@ -12,5 +12,7 @@ if [ ! -f "$dir/build.ninja" ]; then
     -DVELORA_DEPS="${VELORA_DEPS:-$repo/build/deps}" >/dev/null
 fi
 cmake --build "$dir" --parallel "$(nproc)"
-"$dir/bench/lut_lookup_bench" "$@"
-"$dir/bench/cube_read_bench" "$@"
+status=0
+"$dir/bench/lut_lookup_bench" "$@" || status=1
+"$dir/bench/cube_read_bench" "$@" || status=1
+exit $status
