@@ -36,8 +36,8 @@ inline int truncate_to_int(float x)
 }
 
 struct cell {
-    std::size_t base;                 // index of the corner (r0, g0, b0)
-    std::size_t step_r, step_g, step_b;   // to the upper index on each axis
+    std::ptrdiff_t base;                     // index of the corner (r0, g0, b0)
+    std::ptrdiff_t step_r, step_g, step_b;   // from there to the upper index of each axis
     float tr, tg, tb;
 };
 
@@ -57,11 +57,11 @@ inline cell find_cell(std::size_t size, const float4& in)
     const auto u16 = [](int k) { return static_cast<unsigned>(k) <= 16u; };
     if (u16(r0) && u16(g0) && u16(b0) && size >= static_cast<std::size_t>(lut17_size)) {
         // Inside the grid: all eight corners lie within 0..4912.
-        return {static_cast<std::size_t>(r0 * 289 + g0 * 17 + b0), r0 < 16 ? 289u : 0u, g0 < 16 ? 17u : 0u,
-                b0 < 16 ? 1u : 0u, tr, tg, tb};
+        return {r0 * 289 + g0 * 17 + b0, r0 < 16 ? 289 : 0, g0 < 16 ? 17 : 0, b0 < 16 ? 1 : 0, tr, tg, tb};
     }
-    // Anywhere else: the upper index is still min(lower + 1, 16), and the
-    // corners' flat indices, from the lowest to the highest, must lie inside.
+    // Anywhere else: the upper index is still min(lower + 1, 16), which may
+    // lie below the lower one, and the corners' flat indices, from the
+    // lowest to the highest, must lie inside the table.
     const std::int64_t r1 = r0 < 16 ? r0 + 1 : 16, g1 = g0 < 16 ? g0 + 1 : 16, b1 = b0 < 16 ? b0 + 1 : 16;
     const std::int64_t lo = std::min<std::int64_t>(r0, r1) * 289 + std::min<std::int64_t>(g0, g1) * 17 +
                             std::min<std::int64_t>(b0, b1);
@@ -70,8 +70,8 @@ inline cell find_cell(std::size_t size, const float4& in)
     if (lo < 0 || hi >= static_cast<std::int64_t>(size))
         outside_the_table();
     const std::int64_t base = std::int64_t{r0} * 289 + std::int64_t{g0} * 17 + b0;
-    return {static_cast<std::size_t>(base), static_cast<std::size_t>((r1 - r0) * 289),
-            static_cast<std::size_t>((g1 - g0) * 17), static_cast<std::size_t>(b1 - b0), tr, tg, tb};
+    return {static_cast<std::ptrdiff_t>(base), static_cast<std::ptrdiff_t>((r1 - r0) * 289),
+            static_cast<std::ptrdiff_t>((g1 - g0) * 17), static_cast<std::ptrdiff_t>(b1 - b0), tr, tg, tb};
 }
 
 } // namespace
@@ -82,10 +82,10 @@ float4 lut17_lookup(const lut17& table, const float4& in)
     const float4* const p = table.data() + c.base;
 #if defined(__SSE2__)
     // The same steps on whole float4 values, one instruction for four lanes.
-    auto at = [&](std::size_t offset) { return _mm_load_ps(&p[offset].a); };
+    auto at = [&](std::ptrdiff_t offset) { return _mm_load_ps(&p[offset].a); };
     auto lerp = [](__m128 low, __m128 high, __m128 t) { return _mm_add_ps(_mm_mul_ps(_mm_sub_ps(high, low), t), low); };
     const __m128 tr = _mm_set1_ps(c.tr), tg = _mm_set1_ps(c.tg), tb = _mm_set1_ps(c.tb);
-    const std::size_t r = c.step_r, g = c.step_g, b = c.step_b;
+    const std::ptrdiff_t r = c.step_r, g = c.step_g, b = c.step_b;
     const __m128 c00 = lerp(at(0), at(r), tr);
     const __m128 c10 = lerp(at(g), at(r + g), tr);
     const __m128 c01 = lerp(at(b), at(r + b), tr);
