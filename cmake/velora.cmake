@@ -13,6 +13,10 @@ elseif(VELORA_SANITIZE)
   add_compile_options(-fsanitize=${VELORA_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${VELORA_SANITIZE})
 endif()
+if(VELORA_FUZZ)
+  # Coverage for libFuzzer in every object; the fuzz programs link its driver.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # Header-only {fmt} and RapidJSON, seen through the bootstrap's own folder.
 add_library(velora_thirdparty INTERFACE)

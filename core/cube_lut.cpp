@@ -12,18 +12,6 @@
 
 namespace kl1 {
 
-namespace {
-
-// min(max(x, low), high), except that a NaN (0/0 from a degenerate domain)
-// ends at low instead of passing through into the table.
-float limited(float x, float low, float high)
-{
-    x = x >= low ? x : low;
-    return x <= high ? x : high;
-}
-
-} // namespace
-
 lut_data read_cube_lut(const std::string& path, bool* ok)
 {
     lut_text::line_reader in(path);
@@ -77,7 +65,7 @@ lut_data read_cube_lut(const std::string& path, bool* ok)
                 continue;
             float v[3];
             for (int c = 0; c < 3; ++c)
-                v[c] = limited((lut_text::to_float(f.at(c)) - low[c]) / divisor[c], low[c], high[c]);
+                v[c] = lut_text::limited((lut_text::to_float(f.at(c)) - low[c]) / divisor[c], low[c], high[c]);
             // Red changes fastest in the file, blue fastest in the table.
             const std::size_t r = stored % e, g = (stored / e) % e, b = stored / (e * e);
             lut.points[(r * e + g) * e + b] = {1.0f, v[0], v[1], v[2]};

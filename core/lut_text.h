@@ -76,6 +76,14 @@ private:
 // infinity: a table value must be a finite number.
 float to_float(std::string_view field);
 
+// min(max(x, low), high), except that a NaN (0/0 from a degenerate domain
+// or ramp) ends at low instead of passing through into a table.
+inline float limited(float x, float low, float high)
+{
+    x = x >= low ? x : low;
+    return x <= high ? x : high;
+}
+
 // An unsigned number as std::stoul reads it in base 10.
 unsigned long to_ulong(std::string_view field);
 

@@ -32,14 +32,6 @@ float raised_top(float largest, float t)
     return top > t ? top : t;
 }
 
-// min(max(x, low), high), except that a NaN (0/0 from a degenerate ramp)
-// ends at low.
-float limited(float x, float low, float high)
-{
-    x = x >= low ? x : low;
-    return x <= high ? x : high;
-}
-
 // v * 1023 truncated toward zero; beyond 32 bits the nearest end, NaN as 0.
 std::int32_t ten_bit(float v)
 {
@@ -109,9 +101,9 @@ lut_data read_3dl_lut(const std::string& path, bool* ok)
     const float t = raised_top(largest, last);
     const float divisor = t - first + 1.0f;
     const float low = first - first, high = t - first;
+    auto scaled = [&](float v) { return lut_text::limited((v - first) / divisor, low, high); };
     for (float4& p : lut.points)
-        p = {1.0f, limited((p.r - first) / divisor, low, high), limited((p.g - first) / divisor, low, high),
-             limited((p.b - first) / divisor, low, high)};
+        p = {1.0f, scaled(p.r), scaled(p.g), scaled(p.b)};
     if (ok != nullptr)
         *ok = true;
     return lut;

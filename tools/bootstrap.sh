@@ -34,8 +34,9 @@ packages=(
   libfmt-dev rapidjson-dev zlib1g-dev
   dpkg-dev autoconf automake libtool xz-utils ca-certificates
   locales
+  clang libclang-rt-dev
 )
-[ "$want_bench" = 1 ] && packages+=(ffmpeg)
+[ "$want_bench" = 1 ] && packages+=(ffmpeg libavfilter-dev libavutil-dev)
 
 missing=()
 for p in "${packages[@]}"; do

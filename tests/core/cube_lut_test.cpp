@@ -119,6 +119,20 @@ TEST(CubeReader, ReadsIdentitiesOfTheCommonEdges)
     }
 }
 
+TEST(CubeReader, ReadsTheFixtureFiles)
+{
+    kl1::lut_data identity(2);
+    identity.set_identity();
+    bool ok = false;
+    EXPECT_EQ(kl1::read_cube_lut(velora_test::lut_fixture("cube/keywords_crlf.cube"), &ok).points, identity.points);
+    EXPECT_TRUE(ok);
+    const kl1::lut_data lut = kl1::read_cube_lut(velora_test::lut_fixture("cube/domain_1023_no_final_line_end.cube"), &ok);
+    ASSERT_EQ(lut.edge_length, 2u);
+    const float top = 1023.0f / 1024.0f;
+    EXPECT_EQ(lut.at(1, 0, 1), (kl1::float4{1.0f, top, 0.0f, top}));
+    EXPECT_EQ(lut.at(1, 1, 1), (kl1::float4{1.0f, top, top, top}));
+}
+
 TEST(CubeReader, NormalisesByTheDomain)
 {
     // Default domain: limited to [0, 1].
@@ -181,6 +195,25 @@ TEST(CubeReader, RaisesTheErrorOfEachDamage)
         bool ok = false;
         expect_failure([&] { read_text(c.text, &ok); }, c.kind, c.message);
         EXPECT_FALSE(ok);
+    }
+}
+
+TEST(CubeReader, SurvivesLongLinesAndBinaryGarbage)
+{
+    // A long comment and a long title are read past like any other line.
+    const std::string spaces(4'000'000, ' ');
+    expect_coded(read_text("# " + std::string(3'000'000, 'c') + "\nTITLE \"" + spaces + "\"\nLUT_3D_SIZE 2" + spaces +
+                           "\n" + coded_points()));
+    // Millions of empty fields cost no more than the line itself.
+    expect_failure([&] { read_text("LUT_3D_SIZE 2\n0" + spaces + "0\n"); }, failure::invalid_argument, nullptr);
+    std::string garbage;
+    for (int i = 0; i < 200000; ++i)
+        garbage += static_cast<char>((i * 7919) % 256);
+    for (const std::string& text : {garbage, "LUT_3D_SIZE 2\n" + garbage, "0 0 0\n" + garbage}) {
+        try {
+            read_text(text);
+        } catch (const std::logic_error&) {
+        }
     }
 }
 

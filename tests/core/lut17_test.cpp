@@ -160,6 +160,24 @@ TEST(Lut17Lookup, MatchesTheStepByStepArithmeticToTheBit)
             ASSERT_TRUE(same_bits(got, want)) << in.r << ' ' << in.g << ' ' << in.b;
         }
     }
+    // Far outside the grid the corners may still lie inside the table (or
+    // not): the same values, or the same refusal.
+    const kl1::lut17 t = random_table(rng);
+    std::uniform_real_distribution<float> wide(-0.5f, 2.0f);
+    int inside = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const float4 in{1.0f, wide(rng), wide(rng), wide(rng)};
+        float4 want;
+        try {
+            want = reference_lookup(t, in);
+        } catch (const std::out_of_range&) {
+            EXPECT_THROW(kl1::lut17_lookup(t, in), std::out_of_range);
+            continue;
+        }
+        ++inside;
+        ASSERT_TRUE(same_bits(kl1::lut17_lookup(t, in), want)) << in.r << ' ' << in.g << ' ' << in.b;
+    }
+    EXPECT_GT(inside, 1000);
 }
 
 TEST(Lut17Lookup, KeepsMultiplyAndAddSeparate)

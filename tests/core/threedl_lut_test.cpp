@@ -76,6 +76,19 @@ TEST(ThreedlReader, ReadsTheRulesOfTheFormat)
     }
 }
 
+TEST(ThreedlReader, ReadsTheFixtureFiles)
+{
+    bool ok = false;
+    const kl1::lut_data mesh = kl1::read_3dl_lut(velora_test::lut_fixture("3dl/mesh_edge2.3dl"), &ok);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(mesh.edge_length, 2u);
+    const float top = 1023.0f / 1024.0f;
+    EXPECT_EQ(mesh.at(1, 0, 1), (kl1::float4{1.0f, top, 0.0f, top}));
+    const kl1::lut_data twelve = kl1::read_3dl_lut(velora_test::lut_fixture("3dl/ramp_edge3_12bit.3dl"), &ok);
+    ASSERT_EQ(twelve.edge_length, 3u);
+    EXPECT_EQ(twelve.at(2, 1, 0), (kl1::float4{1.0f, 4095.0f / 4096.0f, 0.5f, 0.0f}));
+}
+
 TEST(ThreedlReader, TakesTheEdgeFromTheRamp)
 {
     // 33 ramp values give 35937 points.
@@ -173,6 +186,22 @@ TEST(ThreedlReader, RaisesTheErrorOfEachDamage)
         bool ok = false;
         expect_failure([&] { read_text(c.text, &ok); }, c.kind, c.message);
         EXPECT_FALSE(ok);
+    }
+}
+
+TEST(ThreedlReader, SurvivesLongLinesAndBinaryGarbage)
+{
+    // A ramp of millions of fields is refused by its edge, before any table.
+    expect_failure([] { read_text(repeat("0 ", 3'000'000) + "1023\n"); }, failure::length_error, nullptr);
+    expect_coded(read_text("# " + std::string(3'000'000, 'c') + "\n" + ramp_2 + coded_points()));
+    std::string garbage;
+    for (int i = 0; i < 200000; ++i)
+        garbage += static_cast<char>((i * 7919) % 256);
+    for (const std::string& text : {garbage, ramp_2 + garbage}) {
+        try {
+            read_text(text);
+        } catch (const std::logic_error&) {
+        }
     }
 }
 
