@@ -13,15 +13,21 @@ elseif(VELORA_SANITIZE)
   add_compile_options(-fsanitize=${VELORA_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${VELORA_SANITIZE})
 endif()
+if(VELORA_FUZZ)
+  # Coverage for libFuzzer in every object; the fuzz programs link its driver.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # Header-only {fmt} and RapidJSON, seen through the bootstrap's own folder.
 add_library(velora_thirdparty INTERFACE)
 target_include_directories(velora_thirdparty SYSTEM INTERFACE "${VELORA_DEPS}/include")
 target_compile_definitions(velora_thirdparty INTERFACE FMT_HEADER_ONLY)
 
-# The per-file constants, one object library per plug-in file.
+# The per-file constants and the exported component factory, one object
+# library per plug-in file. velora_view_default.cpp is the editor view
+# factory of a file without an editor; the editor library replaces it here.
 function(velora_product_library name product_line identifier_part)
-  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/core/product.cpp)
+  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/core/product.cpp ${CMAKE_SOURCE_DIR}/core/velora_view_default.cpp)
   target_compile_definitions(${name} PRIVATE
     VELORA_PRODUCT_LINE="${product_line}" VELORA_IDENTIFIER_PART="${identifier_part}")
   target_link_libraries(${name} PUBLIC velora_core)
@@ -59,12 +65,4 @@ if(WIN32)
   target_include_directories(velora_sodium SYSTEM INTERFACE "${VELORA_DEPS}/mingw/include")
   target_link_libraries(velora_sodium INTERFACE "${VELORA_DEPS}/mingw/lib/libsodium.a")
   target_compile_definitions(velora_sodium INTERFACE SODIUM_STATIC=1)
-endif()
-
-# The LUT-mixing component is being written beside the adapters: what needs
-# it is built once it is part of the core.
-if(EXISTS "${CMAKE_SOURCE_DIR}/core/velora.cpp")
-  set(VELORA_HAVE_COMPONENT TRUE)
-else()
-  set(VELORA_HAVE_COMPONENT FALSE)
 endif()

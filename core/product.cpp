@@ -1,5 +1,7 @@
-// The per-file constants and globals. Built once for each plug-in file with
-// its own VELORA_PRODUCT_LINE and VELORA_IDENTIFIER_PART.
+// The per-file constants and globals, and the exported component factory.
+// Built once for each plug-in file with its own VELORA_PRODUCT_LINE and
+// VELORA_IDENTIFIER_PART, so that every file exports its own factory.
+#include "core/velora.h"
 #include "core/version.h"
 
 #ifdef _WIN32
@@ -19,3 +21,11 @@ iutils* get_utils() { return &utils_instance; }
 #endif
 
 } // namespace kl1
+
+#ifdef _WIN32
+#define VELORA_EXPORT __declspec(dllexport)
+#else
+#define VELORA_EXPORT
+#endif
+
+extern "C" VELORA_EXPORT kl1::icomponent_v1* create_ccomponent() { return new kl1::velora(); }

@@ -31,11 +31,12 @@ packages=(
   cmake ninja-build make g++ pkg-config
   g++-mingw-w64-x86-64-posix
   wine64 wine xvfb xauth fonts-liberation
-  libfmt-dev rapidjson-dev
+  libfmt-dev rapidjson-dev zlib1g-dev
   dpkg-dev autoconf automake libtool xz-utils ca-certificates
   locales
+  clang libclang-rt-dev
 )
-[ "$want_bench" = 1 ] && packages+=(ffmpeg)
+[ "$want_bench" = 1 ] && packages+=(ffmpeg libavfilter-dev libavutil-dev)
 
 missing=()
 for p in "${packages[@]}"; do

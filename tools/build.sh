@@ -3,13 +3,16 @@
 #   tools/build.sh win      Windows x86-64 plug-in files and tests (build/win)
 #   tools/build.sh native   the portable core and its tests under ASan/UBSan (build/native)
 #   tools/build.sh tsan     the same under ThreadSanitizer (build/tsan)
+#   tools/build.sh fuzz     the core's fuzz targets, clang with ASan/UBSan (build/fuzz)
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-kind=${1:?usage: tools/build.sh win|native|tsan}
+kind=${1:?usage: tools/build.sh win|native|tsan|fuzz}
 case "$kind" in
   win)    args=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake") ;;
   native) args=(-DVELORA_SANITIZE=address,undefined) ;;
   tsan)   args=(-DVELORA_SANITIZE=thread) ;;
+  fuzz)   args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELORA_SANITIZE=address,undefined
+                -DVELORA_FUZZ=ON) ;;
   *) echo "tools/build.sh: unknown tree $kind" >&2; exit 2 ;;
 esac
 dir=$repo/build/$kind

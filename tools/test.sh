@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the
 # Windows build under Wine (with an Xvfb display of its own for the tests
-# that draw) and the native build of the core under the sanitizers.
+# that draw), the native build of the core under the sanitizers, and a short
+# bounded fuzzing run of each LUT reader.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
@@ -11,6 +12,7 @@ jobs=$(nproc)
 "$repo/tools/build.sh" win || exit 1
 "$repo/tools/build.sh" native || exit 1
 "$repo/tools/build.sh" tsan || exit 1
+"$repo/tools/build.sh" fuzz || exit 1
 
 prefix=$repo/build/win/wineprefix
 "$repo/tools/wine-prefix.sh" "$prefix" || exit 1
@@ -40,4 +42,6 @@ echo "== native build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 ctest --test-dir "$repo/build/native" --output-on-failure -j "$jobs" || status=1
 echo "== native build (ThreadSanitizer)"
 ctest --test-dir "$repo/build/tsan" --output-on-failure -j "$jobs" || status=1
+echo "== LUT readers under libFuzzer (AddressSanitizer, UndefinedBehaviorSanitizer)"
+ctest --test-dir "$repo/build/fuzz" --output-on-failure -j "$jobs" || status=1
 exit $status

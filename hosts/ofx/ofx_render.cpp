@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "core/log.h"
+#include "core/lut17.h"
 #include "core/lut_data.h"
 #include "hosts/ofx/ofx_editor_session.h"
 #include "hosts/ofx/ofx_instances.h"
 #include "hosts/ofx/ofx_parameter_sync.h"
-#include "hosts/ofx/ofx_pixel_kernel.h"
 #include "hosts/ofx/ofx_wrappers.h"
 
 namespace kl1::openfx {
@@ -171,10 +171,11 @@ struct component_lookup {
 };
 
 // Each pixel through the render table the component handed out for this
-// pass (bit for bit what its process_pixel gives).
+// pass: the lookup its process_pixel makes, without a virtual call and a
+// table fetch per pixel.
 struct table_lookup {
-    lut17_kernel kernel;
-    void operator()(std::int64_t, std::int64_t, const float4& in, float4& out) const { kernel(in, out); }
+    const lut17& table;
+    void operator()(std::int64_t, std::int64_t, const float4& in, float4& out) const { out = lut17_lookup(table, in); }
 };
 
 template <typename In, typename Out, typename Lookup>
@@ -225,11 +226,6 @@ void process_area_with(const host_image& src, const host_image& dst, const Looku
 // inline, instead of a virtual call per pixel.
 std::optional<lut17> render_table_of(icomponent_v1& component)
 {
-#ifndef VELORA_LUT_TABLES_IN_CORE
-    // The core of this build has no LUT tables yet (see hosts/ofx/CMakeLists.txt).
-    (void)component;
-    return std::nullopt;
-#else
     void* exporter = nullptr;
     if (!component.query_interface("lut_exporter", &exporter) || exporter == nullptr)
         return std::nullopt;
@@ -238,7 +234,6 @@ std::optional<lut17> render_table_of(icomponent_v1& component)
         || table.points.size() != lut17_size)
         return std::nullopt;
     return lut17(table.points.begin(), table.points.end());
-#endif
 }
 
 void process_pixels(const host_image& src, const host_image& dst, icomponent_v1& component,
@@ -256,7 +251,7 @@ void process_pixels(const host_image& src, const host_image& dst, icomponent_v1&
     if (a.x1 >= a.x2 || a.y1 >= a.y2)
         return;
     if (const auto table = render_table_of(component))
-        process_area_with(src, dst, table_lookup{lut17_kernel(*table)}, a);
+        process_area_with(src, dst, table_lookup{*table}, a);
     else
         process_area_with(src, dst, component_lookup{component}, a);
 }

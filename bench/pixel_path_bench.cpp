@@ -1,0 +1,79 @@
+// What taking the newest render table costs per pixel: one single-threaded
+// pass over a 3840 x 2160 frame through the component's process_pixel (a
+// virtual call that checks the table's generation and keeps it per thread)
+// against the same pass over one table taken for the whole pass
+// (render_table and velora::lookup), timed in the same run. The first must
+// stay under twice the second (a plain virtual call to the lookup
+// costs about 1.15 times the second here).
+//
+//   pixel_path_bench [rounds]
+//
+// Prints the median times and their ratio; exits 1 when the ratio is 2 or
+// more.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "core/chost.h"
+#include "core/velora.h"
+
+namespace {
+
+using kl1::float4;
+using clock_type = std::chrono::steady_clock;
+
+constexpr std::size_t frame_pixels = 3840u * 2160u;
+constexpr double limit = 2.0;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <typename Pass>
+double time_pass(Pass pass)
+{
+    const auto start = clock_type::now();
+    pass();
+    return std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    std::shared_ptr<kl1::icomponent_v1> component(create_ccomponent());
+    component->set_host(std::make_shared<kl1::chost_v1>(component));
+    auto* mixer = dynamic_cast<kl1::velora*>(component.get());
+
+    std::vector<float4> source(frame_pixels), result(frame_pixels);
+    for (std::size_t i = 0; i < frame_pixels; ++i)
+        source[i] = {1.0f, static_cast<float>(i % 3840) / 3839.0f, static_cast<float>(i / 3840) / 2159.0f,
+                     static_cast<float>(i % 977) / 976.0f};
+
+    std::vector<double> through_component, one_table;
+    float sink = 0.0f;
+    for (int round = 0; round < rounds; ++round) {
+        through_component.push_back(time_pass([&] {
+            kl1::icomponent_v1* c = component.get();
+            for (std::size_t i = 0; i < frame_pixels; ++i)
+                c->process_pixel(static_cast<int>(i % 3840), static_cast<int>(i / 3840), &source[i], &result[i]);
+        }));
+        sink += result[frame_pixels / 2].g;
+        one_table.push_back(time_pass([&] {
+            const auto table = mixer->render_table();
+            for (std::size_t i = 0; i < frame_pixels; ++i)
+                kl1::velora::lookup(*table, &source[i], &result[i]);
+        }));
+        sink += result[frame_pixels / 3].g;
+    }
+    const double a = median(through_component), b = median(one_table), ratio = a / b;
+    std::printf("process_pixel pass: %.1f ms, one-table pass: %.1f ms, ratio %.3f (limit %.2f) [%g]\n", a, b, ratio,
+                limit, static_cast<double>(sink));
+    return ratio < limit ? 0 : 1;
+}

@@ -1,0 +1,247 @@
+#include "core/lut_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/iutils.h"
+#include "core/strings.h"
+#include "core/version.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace kl1::lut_text {
+
+namespace {
+
+constexpr std::size_t block_size = 64 * 1024;
+
+bool is_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Opens by the UTF-16 form of the UTF-8 path, so that any file name works
+// on Windows. A path holding a NUL would name another file than asked for
+// and is never opened.
+std::FILE* open_file(const std::string& utf8_path, bool for_writing)
+{
+    const std::wstring wide = utf8_to_utf16(utf8_path);
+    if (wide.empty() || wide.find(L'\0') != std::wstring::npos)
+        return nullptr;
+#ifdef _WIN32
+    return _wfopen(wide.c_str(), for_writing ? L"wb" : L"rb");
+#else
+    // The native builds keep UTF-16 code units in the wide string; the file
+    // system wants the UTF-8 form back.
+    const std::string name = utf16_to_utf8(wide);
+    std::FILE* file = std::fopen(name.c_str(), for_writing ? "wb" : "rb");
+    struct stat info {};
+    if (file != nullptr && (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+#endif
+}
+
+} // namespace
+
+line_reader::line_reader(const std::string& utf8_path) : file_(open_file(utf8_path, false))
+{
+    if (file_ != nullptr)
+        buffer_.reset(new char[block_size]);
+}
+
+line_reader::~line_reader()
+{
+    if (file_ != nullptr)
+        std::fclose(file_);
+}
+
+bool line_reader::fill()
+{
+    if (file_ == nullptr)
+        return false;
+    pos_ = 0;
+    end_ = std::fread(buffer_.get(), 1, block_size, file_);
+    if (at_start_) {
+        at_start_ = false;
+        // A byte-order mark is no text; left in place it would hide a
+        // keyword on the first line.
+        if (end_ >= 3 && std::memcmp(buffer_.get(), "\xEF\xBB\xBF", 3) == 0)
+            pos_ = 3;
+    }
+    return end_ > 0;
+}
+
+bool line_reader::next(std::string& line)
+{
+    line.clear();
+    bool any = false;
+    for (;;) {
+        if (pos_ == end_ && !fill())
+            return any;
+        const char* start = buffer_.get() + pos_;
+        const std::size_t available = end_ - pos_;
+        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', available));
+        if (lf != nullptr) {
+            line.append(start, static_cast<std::size_t>(lf - start));
+            pos_ += static_cast<std::size_t>(lf - start) + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            return true;
+        }
+        line.append(start, available);
+        pos_ = end_;
+        any = true;
+    }
+}
+
+std::string_view trimmed(std::string_view line)
+{
+    std::size_t begin = 0, end = line.size();
+    while (begin < end && is_space(line[begin]))
+        ++begin;
+    while (end > begin && is_space(line[end - 1]))
+        --end;
+    return line.substr(begin, end - begin);
+}
+
+bool starts_number(std::string_view line)
+{
+    return !line.empty() && ((line[0] >= '0' && line[0] <= '9') || line[0] == '-' || line[0] == '+');
+}
+
+bool is_keyword(std::string_view field, std::string_view keyword)
+{
+    if (field.size() != keyword.size())
+        return false;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        char c = field[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != keyword[i])
+            return false;
+    }
+    return true;
+}
+
+fields::fields(std::string_view line)
+{
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t pos = line.find(' ', start);
+        if (pos == std::string_view::npos)
+            pos = line.size();
+        const std::string_view part = line.substr(start, pos - start);
+        if (count_ < kept)
+            first_[count_] = part;
+        last_ = part;
+        ++count_;
+        if (pos == line.size())
+            return;
+        start = pos + 1;
+        if (start == line.size())
+            return;   // a trailing space adds no empty field
+    }
+}
+
+std::string_view fields::at(std::size_t i) const
+{
+    if (i >= count_ || i >= kept)
+        throw std::out_of_range("LUT line: field " + std::to_string(i + 1) + " missing");
+    return first_[i];
+}
+
+float to_float(std::string_view field)
+{
+    const char* p = field.data();
+    const char* const end = p + field.size();
+    while (p < end && is_space(*p))
+        ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    float value = 0.0f;
+    std::from_chars_result result{p, std::errc::invalid_argument};
+    if (p < end && (*p == '-' || *p == '+')) {
+        // a second sign: no number
+    } else if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        result = std::from_chars(p + 2, end, value, std::chars_format::hex);
+        if (result.ec == std::errc::invalid_argument) {
+            value = 0.0f;   // "0x" without hexadecimal digits reads as the 0
+            result.ec = std::errc();
+        }
+    } else {
+        result = std::from_chars(p, end, value);
+    }
+    if (result.ec == std::errc::invalid_argument || std::isnan(value))
+        throw std::invalid_argument("stof");
+    if (result.ec == std::errc::result_out_of_range || std::isinf(value))
+        throw std::out_of_range("stof");
+    return negative ? -value : value;
+}
+
+unsigned long to_ulong(std::string_view field) { return std::stoul(std::string(field), nullptr, 10); }
+
+line_writer::line_writer(const std::string& utf8_path) : file_(open_file(utf8_path, true))
+{
+    buffer_.reserve(block_size + 256);
+}
+
+line_writer::~line_writer()
+{
+    if (file_ == nullptr)
+        return;
+    flush();
+    std::fclose(file_);
+}
+
+void line_writer::line(std::string_view text)
+{
+    buffer_ += text;
+    end_line();
+}
+
+void line_writer::end_line()
+{
+    buffer_ += "\r\n";
+    if (buffer_.size() >= block_size)
+        flush();
+}
+
+void line_writer::flush()
+{
+    if (file_ != nullptr && !buffer_.empty())
+        std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+    buffer_.clear();
+}
+
+std::string title_from_path(const std::string& path)
+{
+    const std::string& separator = get_utils()->get_path_separator();
+    const std::size_t slash = separator.empty() ? std::string::npos : path.rfind(separator);
+    const std::size_t begin = slash == std::string::npos ? 0 : slash + separator.size();
+    const std::size_t dot = path.rfind('.');
+    const std::size_t end = dot != std::string::npos && dot >= begin ? dot : path.size();
+    return path.substr(begin, end - begin);
+}
+
+std::string generated_by_line(const std::string& generator, const std::string& author)
+{
+    std::string line = std::string("#Generated by: ") + maker_name;
+    if (!generator.empty())
+        line += " - " + generator;
+    if (!author.empty())
+        line += " - Author: " + author;
+    return line;
+}
+
+} // namespace kl1::lut_text

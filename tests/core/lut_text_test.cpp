@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/iutils.h"
+#include "core/lut_data.h"
+#include "core/lut_text.h"
+#include "core/strings.h"
+#include "lut_test_files.h"
+
+namespace {
+
+using velora_test::expect_failure;
+using velora_test::failure;
+using velora_test::temp_folder;
+using velora_test::write_bytes;
+
+std::vector<std::string> read_lines(const std::string& bytes)
+{
+    temp_folder folder;
+    const std::string path = folder.file("lines.txt");
+    write_bytes(path, bytes);
+    kl1::lut_text::line_reader in(path);
+    EXPECT_TRUE(in.is_open());
+    std::vector<std::string> lines;
+    std::string line;
+    while (in.next(line))
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(LutLineReader, EndsLinesAtLfAndCrLf)
+{
+    using lines = std::vector<std::string>;
+    EXPECT_EQ(read_lines("a\nb\r\nc"), (lines{"a", "b", "c"}));
+    EXPECT_EQ(read_lines("a\r\n\r\n\n"), (lines{"a", "", ""}));
+    EXPECT_EQ(read_lines("a\rb\r\r\nc\r"), (lines{"a\rb\r", "c\r"}));   // a lone CR is a character
+    EXPECT_EQ(read_lines(""), lines{});
+    EXPECT_EQ(read_lines(std::string("x\0y\xff\n", 5)), lines{std::string("x\0y\xff", 4)});
+    EXPECT_EQ(read_lines("\xEF\xBB\xBFLUT\n\xEF\xBB\xBF"), (lines{"LUT", "\xEF\xBB\xBF"}));   // only at the start
+
+    // A CR LF split across two blocks of the reader, and lines longer than a block.
+    const std::string before(65535, 'x');
+    EXPECT_EQ(read_lines(before + "\r\nz\n"), (lines{before, "z"}));
+    const std::string longer(200000, 'y');
+    EXPECT_EQ(read_lines(longer + "\r\n" + longer), (lines{longer, longer}));
+}
+
+TEST(LutFields, SplitAsTheStringHelperSplits)
+{
+    for (const std::string line : {"a b c", "a  b", " a", "a ", "", "x", "0.5 0.25 1 9 8 7", "a\tb c", "  "}) {
+        const std::vector<std::string> parts = kl1::split(line, ' ', 0);
+        const kl1::lut_text::fields f(line);
+        ASSERT_EQ(f.count(), parts.size()) << "'" << line << "'";
+        for (std::size_t i = 0; i < parts.size() && i < kl1::lut_text::fields::kept; ++i)
+            EXPECT_EQ(f.at(i), parts[i]) << "'" << line << "' " << i;
+        EXPECT_EQ(f.last(), parts.back());
+        EXPECT_THROW(f.at(parts.size()), std::out_of_range);
+    }
+}
+
+TEST(LutNumbers, ReadAsTheStandardConversionReads)
+{
+    // The classic locale's std::stof is the rule; non-finite values are refused.
+    for (const char* text : {"0", "-0", "0.0625", "1.0000", "-0.0100", "1023", "+5", " \t7.5", "1.5abc", "1e3", "1e",
+                             "1e+", ".5", "-.5", "5.", "0x10", "0X1.8p1", "-0x1p-2", "0x", "0xg", "3.4e38",
+                             "0.30000001192092896", "123456789012345678901234567890"}) {
+        EXPECT_EQ(kl1::lut_text::to_float(text), std::stof(text)) << text;
+    }
+    for (const char* text : {"", " ", "x", "-", "+", "--1", "+-1", "-+1", ".", "e5", "#", "\xEF\xBB\xBF" "1", "nan",
+                             "-NaN", "nan(1)"})
+        expect_failure([&] { kl1::lut_text::to_float(text); }, failure::invalid_argument, "stof");
+    for (const char* text : {"1e39", "-1e39", "inf", "-Infinity", "0x1p200"})
+        expect_failure([&] { kl1::lut_text::to_float(text); }, failure::out_of_range, "stof");
+}
+
+TEST(LutNumbers, IgnoreTheProcessLocale)
+{
+    // A host may set a locale with a decimal comma; files still use points.
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    const char* german = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "German_Germany.1252", "German", "de-DE"})
+        if ((german = std::setlocale(LC_NUMERIC, name)) != nullptr)
+            break;
+    if (german == nullptr || std::stof("0,5") != 0.5f) {
+        std::setlocale(LC_NUMERIC, saved.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma here";
+    }
+    EXPECT_EQ(kl1::lut_text::to_float("0.5"), 0.5f);
+    temp_folder folder;
+    const std::string path = folder.file("comma.cube");
+    write_bytes(path, "LUT_3D_SIZE 2\n0.25 0.5 0.75\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n");
+    const kl1::lut_data lut = kl1::read_cube_lut(path, nullptr);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(lut.at(0, 0, 0), (kl1::float4{1.0f, 0.25f, 0.5f, 0.75f}));
+}
+
+TEST(LutTitle, IsTheFileNameWithoutFolderAndExtension)
+{
+    const std::string sep = kl1::get_utils()->get_path_separator();
+    struct title_case {
+        std::string path, title;
+    };
+    const title_case cases[] = {
+        {"warm.look.cube", "warm.look"},
+        {"a" + sep + "warm.look.cube", "warm.look"},
+        {"a.b" + sep + "plain", "plain"},
+        {"a" + sep + "b" + sep + ".cube", ""},
+        {"a" + sep + "b" + sep, ""},
+        {"noext", "noext"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kl1::lut_text::title_from_path(c.path), c.title) << c.path;
+}
+
+} // namespace
