@@ -36,11 +36,20 @@ struct com_session {
     }
 };
 
+// The system's words for a failure where it has them, and the number.
 std::string hresult_text(HRESULT hr)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "0x%08lx", static_cast<unsigned long>(hr));
-    return buffer;
+    char number[32];
+    std::snprintf(number, sizeof number, "0x%08lx", static_cast<unsigned long>(hr));
+    if (hr == WINCODEC_ERR_COMPONENTNOTFOUND || hr == WINCODEC_ERR_UNKNOWNIMAGEFORMAT)
+        return std::string("no image codec reads it, ") + number;
+    char text[256] = {};
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                   static_cast<DWORD>(hr), 0, text, sizeof text, nullptr);
+    std::string words(text, n);
+    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.'))
+        words.pop_back();
+    return words.empty() ? std::string(number) : words + ", " + number;
 }
 
 void need(HRESULT hr, const std::string& what, int code)
