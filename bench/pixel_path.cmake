@@ -1,5 +1,4 @@
 # The per-pixel path of the component: process_pixel through the interface
 # against a pass over one render table taken for the whole pass.
 add_executable(pixel_path_bench ${CMAKE_CURRENT_LIST_DIR}/pixel_path_bench.cpp)
-velora_product_library(velora_product_bench "Velora Plugin - Bench" "velorabench")
 target_link_libraries(pixel_path_bench PRIVATE velora_product_bench velora_core)

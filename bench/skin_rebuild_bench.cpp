@@ -9,15 +9,18 @@
 // Prints the median times and their ratio; exits 1 when the ratio is 2 % or
 // more.
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "core/lut17.h"
-#include "core/skin_tones.h"
+#include "core/chost.h"
+#include "core/lut_data.h"
+#include "core/velora.h"
 
 namespace {
 
@@ -25,52 +28,34 @@ using kl1::float4;
 using kl1::lut17;
 using clock_type = std::chrono::steady_clock;
 
-// A loaded slot: a look of its own, different for every slot.
-lut17 slot_look(int n)
+// A look of its own for every slot, written as a 33-point CUBE file so that
+// loading goes through the reader and the resampling like a user's file.
+std::string write_slot_look(const std::filesystem::path& folder, int n)
 {
-    lut17 t = kl1::lut17_identity();
+    kl1::lut_data look(33);
+    look.set_identity();
     const float k = 0.1f * static_cast<float>(n + 1);
-    for (auto& e : t) {
+    for (auto& e : look.points) {
         const float r = e.r, g = e.g, b = e.b;
         e = {1.0f, std::min(1.0f, r * (1.0f - k) + g * k), g * g * (1.0f - k) + g * k, std::sqrt(b) * k + b * (1.0f - k)};
     }
-    return t;
+    const std::string path = (folder / ("look" + std::to_string(n) + ".cube")).string();
+    if (!look.write_cube(path, 32, "", ""))
+        std::exit(2);
+    return path;
 }
 
-struct slot {
-    lut17 table;
-    float intensity;   // / 100
-    int mix_mode;      // 1 average, 0 sum
-};
-
-// The render table as the component rebuilds it: the identity plus every
-// slot's difference weighted by its intensity and the masters, limited to
-// [0, 1], then the skin-tone stage.
-void rebuild(lut17& render, const lut17& identity, const std::array<slot, 5>& slots, float master_average,
-             float master_all, float protect, float boost, float hue, const lut17& negative, const lut17& positive)
+void set(kl1::icomponent_v1& c, const char* name, float value)
 {
-    render = identity;
-    auto accumulate = [&](const lut17& table, float w) {
-        for (std::size_t k = 0; k < render.size(); ++k)
-            render[k] = render[k] + (table[k] - identity[k]) * w;
-    };
-    float sum = 0.0f;
-    for (const auto& s : slots)
-        if (s.mix_mode == 1)
-            sum += std::fabs(s.intensity);
-    if (sum > 0.0f) {
-        const float c = master_all * master_average / sum;
-        for (const auto& s : slots)
-            if (s.mix_mode == 1 && s.intensity * c != 0.0f)
-                accumulate(s.table, s.intensity * c);
-    }
-    for (const auto& s : slots)
-        if (s.mix_mode == 0 && s.intensity * master_all != 0.0f)
-            accumulate(s.table, s.intensity * master_all);
-    for (auto& e : render)
-        for (int lane = 0; lane < 4; ++lane)
-            e[lane] = std::min(std::max(e[lane], 0.0f), 1.0f);
-    kl1::apply_skin_tones(render, protect, boost, hue, negative, positive);
+    auto* p = dynamic_cast<kl1::cparameter_continuous_v1*>(c.get_parameter_by_name(name).get());
+    p->set(value, false);
+}
+
+void set_mode(kl1::icomponent_v1& c, int slot, int mode)
+{
+    auto* p = dynamic_cast<kl1::cparameter_integral_v1*>(
+        c.get_parameter_by_name("LUT " + std::to_string(slot) + " Mix Mode").get());
+    p->set(mode, false);
 }
 
 double seconds(clock_type::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -86,14 +71,26 @@ double median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const lut17 identity = kl1::lut17_identity();
-    const lut17 negative = kl1::lut17_from_table(kl1::skin_hue_table_negative);
-    const lut17 positive = kl1::lut17_from_table(kl1::skin_hue_table_positive);
-    const std::array<slot, 5> slots = {{
-        {slot_look(0), 1.0f, 1}, {slot_look(1), 0.5f, 1}, {slot_look(2), 0.8f, 0},
-        {slot_look(3), -0.6f, 1}, {slot_look(4), 0.3f, 0},
-    }};
-    lut17 render = identity;
+    std::shared_ptr<kl1::icomponent_v1> component(create_ccomponent());
+    component->set_host(std::make_shared<kl1::chost_v1>(component));
+    auto* mixer = dynamic_cast<kl1::velora*>(component.get());
+
+    const auto folder = std::filesystem::temp_directory_path() / "velora-skin-bench";
+    std::filesystem::create_directories(folder);
+    for (int n = 0; n < 5; ++n)
+        if (!mixer->load_lut(write_slot_look(folder, n), static_cast<std::size_t>(n)))
+            return 2;
+    std::filesystem::remove_all(folder);
+    const float intensities[5] = {100, 50, 80, -60, 30};
+    const int modes[5] = {1, 1, 0, 1, 0};
+    for (int n = 0; n < 5; ++n) {
+        set(*component, ("LUT " + std::to_string(n + 1) + " Intensity").c_str(), intensities[n]);
+        set_mode(*component, n + 1, modes[n]);
+    }
+    set(*component, "Master All", 110);
+    set(*component, "Protect Skin Tones", 75);
+    set(*component, "Boost Skin Tones", 40);
+    set(*component, "Skin Tone Hue", -60);
 
     // A frame of every colour ramp, in [0, 1].
     constexpr int width = 3840, height = 2160;
@@ -111,14 +108,13 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds + 1; ++round) {
         auto start = clock_type::now();
         for (int k = 0; k < rebuilds_per_round; ++k)
-            rebuild(render, identity, slots, 1.0f, 1.1f, 0.75f, 0.4f, -0.6f, negative, positive);
+            mixer->mix_luts();
         const double one_rebuild = seconds(clock_type::now() - start) / rebuilds_per_round;
 
+        const auto table = mixer->render_table();
         start = clock_type::now();
-        for (std::size_t i = 0; i < frame.size(); ++i) {
-            const float4 in = frame[i];   // the component copies the pixel before the lookup
-            out[i] = kl1::lut17_lookup(render, in);
-        }
+        for (std::size_t i = 0; i < frame.size(); ++i)
+            kl1::velora::lookup(*table, &frame[i], &out[i]);
         const double pass = seconds(clock_type::now() - start);
         checksum += out[out.size() / 3].g + out[out.size() / 2].r;
         if (round > 0) {   // the first round warms caches and pages
