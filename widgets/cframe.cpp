@@ -72,7 +72,12 @@ CButtonState modifiers()
 
 CButtonState mouse_buttons(WPARAM wp)
 {
-    CButtonState state = modifiers();
+    // Shift and Control come with the message; Alt only from the key state.
+    CButtonState state = GetKeyState(VK_MENU) < 0 ? kAlt : 0;
+    if (wp & MK_SHIFT)
+        state |= kShift;
+    if (wp & MK_CONTROL)
+        state |= kControl;
     if (wp & MK_LBUTTON)
         state |= kLButton;
     if (wp & MK_RBUTTON)
