@@ -74,13 +74,7 @@ CScrollView::CScrollView(const CScrollView& other)
 
 bool CScrollView::addView(CView* view) { return addView(view, nullptr); }
 
-bool CScrollView::addView(CView* view, CView* before)
-{
-    const bool added = container_->addView(view, before);
-    if (added && container_->getNbViews() == 1)
-        container_->onChildViewSizeChanged(view, view->getViewSize());
-    return added;
-}
+bool CScrollView::addView(CView* view, CView* before) { return container_->addView(view, before); }
 
 bool CScrollView::removeView(CView* view, bool withForget) { return container_->removeView(view, withForget); }
 bool CScrollView::removeAll(bool withForget) { return container_->removeAll(withForget); }

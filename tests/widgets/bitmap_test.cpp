@@ -1,4 +1,4 @@
-#include "widgets/widget_fixture.h"
+#include "support/widget_fixture.h"
 
 namespace {
 

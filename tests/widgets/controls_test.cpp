@@ -1,5 +1,5 @@
 #include "support/recording_listener.h"
-#include "widgets/widget_fixture.h"
+#include "support/widget_fixture.h"
 
 namespace {
 
@@ -13,7 +13,6 @@ class ControlsTest : public widget_fixture {};
 TEST_F(ControlsTest, AKickButtonIsOnWhilePressedAndReportsOneEdit)
 {
     open_frame(100, 50);
-    recording_listener listener;
     auto* button = new CTextButton(CRect(10, 10, 40, 30), &listener, 7, "Go");
     frame->addView(button);
     driver->down(CPoint(20, 20));
@@ -27,7 +26,6 @@ TEST_F(ControlsTest, AKickButtonIsOnWhilePressedAndReportsOneEdit)
 TEST_F(ControlsTest, AnOnOffButtonTogglesAndACancelledPressRestores)
 {
     open_frame(100, 50);
-    recording_listener listener;
     auto* button = new CTextButton(CRect(10, 10, 40, 30), &listener, 7, "On", CTextButton::kOnOffStyle);
     frame->addView(button);
     driver->click(CPoint(20, 20));
@@ -46,7 +44,6 @@ TEST_F(ControlsTest, AnOnOffButtonTogglesAndACancelledPressRestores)
 TEST_F(ControlsTest, ASliderDragsItsHandleAsOneEditAndResetsWithTheModifier)
 {
     open_frame(300, 60);
-    recording_listener listener;
     auto handle = makeOwned<CBitmap>(CResourceDescription("slider_handle.png"));
     auto* slider = new CHorizontalSlider(CRect(10, 10, 210, 40), &listener, 3, 10, 210 - 35, handle, nullptr);
     slider->setSliderMode(CSlider::Mode::kTouch);
@@ -78,7 +75,6 @@ TEST_F(ControlsTest, ASliderDragsItsHandleAsOneEditAndResetsWithTheModifier)
 TEST_F(ControlsTest, AHorizontalSwitchTakesThePositionUnderTheMouse)
 {
     open_frame(100, 50);
-    recording_listener listener;
     auto bitmap = makeOwned<CBitmap>(CResourceDescription("switch.png"));
     auto* sw = new CHorizontalSwitch(CRect(10, 10, 56, 34), &listener, 5, 2, 24, 2, bitmap);
     frame->addView(sw);
@@ -98,7 +94,6 @@ TEST_F(ControlsTest, AHorizontalSwitchTakesThePositionUnderTheMouse)
 TEST_F(ControlsTest, AnOptionMenuPicksAnEntryFromItsPopup)
 {
     open_frame(300, 200);
-    recording_listener listener;
     auto* menu = new COptionMenu(CRect(10, 10, 110, 30), &listener, 9);
     menu->addEntry("Preset:");
     menu->addSeparator();
@@ -177,7 +172,6 @@ TEST_F(ControlsTest, AScrollViewScrollsItsContentAndHidesScrollbarsItDoesNotNeed
 TEST_F(ControlsTest, ATextEditOpensAFieldAndTakesTheTypedTextOnReturn)
 {
     open_frame(300, 100);
-    recording_listener listener;
     auto* edit = new CTextEdit(CRect(10, 10, 200, 32), &listener, 4, "Preset:");
     frame->addView(edit);
     driver->click(CPoint(50, 20));
@@ -232,7 +226,6 @@ TEST_F(ControlsTest, ALabelSizesItselfToItsText)
 
 TEST_F(ControlsTest, CopiesAreOfTheSameClassWithTheSameSettings)
 {
-    recording_listener listener;
     auto edit = makeOwned<CTextEdit>(CRect(0, 0, 50, 20), &listener, 4, "text");
     edit->setFontColor(CColor(1, 2, 3, 255));
     auto copy = owned(edit->newCopy());

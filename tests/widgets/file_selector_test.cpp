@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "core/strings.h"
-#include "widgets/widget_fixture.h"
+#include "support/widget_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <thread>
 
-#include "widgets/widget_fixture.h"
+#include "support/widget_fixture.h"
 
 namespace {
 

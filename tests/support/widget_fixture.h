@@ -5,6 +5,7 @@
 
 #include "core/module.h"
 #include "support/frame_driver.h"
+#include "support/recording_listener.h"
 #include "support/win32_helpers.h"
 #include "widgets/vstgui.h"
 
@@ -37,6 +38,8 @@ protected:
         return frame;
     }
 
+    // Outlives the frame, which may still report to it while it closes.
+    recording_listener listener;
     std::unique_ptr<test_parent> parent;
     VSTGUI::SharedPointer<VSTGUI::CFrame> frame;
     std::unique_ptr<frame_driver> driver;
