@@ -6,6 +6,7 @@
 
 #include "core/module.h"
 #include "editor/window.h"
+#include "widgets/cframe.h"
 #include "support/win32_helpers.h"
 
 namespace {
@@ -120,6 +121,26 @@ TEST_F(WindowTest, PumpMessagesRefusesOtherThreads)
     EXPECT_TRUE(PeekMessageA(&msg, w->handle, probe, probe, PM_NOREMOVE)) << "nothing was taken";
     EXPECT_TRUE(w->pump_messages());
     EXPECT_FALSE(PeekMessageA(&msg, w->handle, probe, probe, PM_NOREMOVE));
+}
+
+TEST_F(WindowTest, AFrameOpensInsideTheWindowAndGoesWithIt)
+{
+    auto w = make(600, 400);
+    VSTGUI::SharedPointer<VSTGUI::CFrame> frame = new VSTGUI::CFrame(VSTGUI::CRect(0, 0, 300, 200), nullptr);
+    frame->setZoom(2);
+    ASSERT_TRUE(frame->open(w->frame_parent));
+    HWND child = static_cast<HWND>(frame->getSystemWindow());
+    EXPECT_EQ(GetParent(child), w->handle);
+    RECT r{};
+    GetClientRect(child, &r);
+    EXPECT_EQ(r.right, 600);
+    EXPECT_EQ(r.bottom, 400);
+    PostMessageA(w->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    w->pump_messages();
+    EXPECT_FALSE(w->is_open());
+    EXPECT_FALSE(frame->isOpen());
+    frame->close();
+    EXPECT_EQ(frame->getNbReference(), 1);
 }
 
 } // namespace

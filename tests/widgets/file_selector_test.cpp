@@ -62,4 +62,23 @@ TEST_F(FileSelectorTest, OpeningAFileGivesItsPathAndTheChosenType)
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(FileSelectorTest, SavingGivesTheNameAsTypedAndTheChosenType)
+{
+    open_frame(100, 50);
+    const auto folder = std::filesystem::temp_directory_path() / "velora-selector-save";
+    std::filesystem::create_directories(folder);
+    auto selector = owned(CNewFileSelector::create(frame, CNewFileSelector::kSelectSaveFile));
+    selector->setTitle("Export LUT");
+    selector->addFileExtension(CFileExtension("Cube LUT", "cube"));
+    selector->addFileExtension(CFileExtension("3DL LUT", "3dl"));
+    selector->setDefaultExtension(CFileExtension("3DL LUT", "3dl"));
+    const auto path = folder / "Look";
+    velora_test::dialog_answerer answer([&](HWND box) { choose(box, path.wstring()); });
+    ASSERT_TRUE(selector->runModal());
+    ASSERT_EQ(selector->getNumSelectedFiles(), 1u);
+    EXPECT_EQ(kl1::to_lower(selector->getSelectedFile(0)), kl1::to_lower(kl1::utf16_to_utf8(path.wstring())));
+    EXPECT_EQ(selector->getSelectedFilterPattern(), "*.3dl");
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace

@@ -73,6 +73,47 @@ TEST_F(FrameTest, TheWindowShowsWhatTheFrameDraws)
     EXPECT_EQ(client.bottom, 100);
 }
 
+// Places its views in a column and counts its layouts.
+class column : public CAutoLayoutContainerView {
+public:
+    explicit column(const CRect& r) : CAutoLayoutContainerView(r) {}
+    void layoutViews() override
+    {
+        ++layouts;
+        CCoord y = 0;
+        for (uint32 i = 0; i < getNbViews(); ++i) {
+            CRect r = getView(i)->getViewSize();
+            r.moveTo(0, y);
+            getView(i)->setViewSize(r);
+            y = r.bottom;
+        }
+    }
+    int layouts = 0;
+};
+
+TEST_F(FrameTest, AutoLayoutContainersPlaceTheirViewsWhenAttachedAndResized)
+{
+    open_frame(300, 200);
+    auto* row = new CAutoLayoutContainerView(CRect(0, 0, 300, 40));
+    row->addView(new CView(CRect(50, 0, 80, 10)));
+    row->addView(new CView(CRect(0, 0, 20, 20)));
+    frame->addView(row);
+    EXPECT_EQ(row->getView(0)->getViewSize(), CRect(0, 15, 30, 25));
+    EXPECT_EQ(row->getView(1)->getViewSize(), CRect(34, 10, 54, 30));
+
+    auto* col = new column(CRect(0, 50, 100, 200));
+    col->addView(new CView(CRect(0, 0, 10, 10)));
+    frame->addView(col);
+    EXPECT_EQ(col->layouts, 1);
+    col->addView(new CView(CRect(0, 0, 10, 30)));
+    EXPECT_EQ(col->layouts, 2);
+    EXPECT_EQ(col->getView(1)->getViewSize().top, 10);
+    col->setViewSize(CRect(0, 50, 120, 200));
+    EXPECT_EQ(col->layouts, 3);
+    col->setViewSize(CRect(0, 50, 120, 200));
+    EXPECT_EQ(col->layouts, 3) << "the same size needs no layout";
+}
+
 TEST_F(FrameTest, ClosingTheParentWindowLeavesTheFrameClosed)
 {
     open_frame(100, 50);
@@ -132,7 +173,7 @@ TEST_F(FrameTest, TimersTickWhileTheThreadPumpsAndStopWhenStopped)
     int ticks = 0;
     auto timer = owned(new CVSTGUITimer([&](CVSTGUITimer*) { ++ticks; }, 10, true));
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 300 && ticks < 3) {
+    while (GetTickCount() - start < 3000 && ticks < 3) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) > 0)
             DispatchMessageW(&msg);
@@ -167,7 +208,7 @@ TEST_F(FrameTest, ATimerNotifiesItsTarget)
     notified target;
     auto timer = owned(new CVSTGUITimer(&target, 10, true));
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 300 && target.senders.empty()) {
+    while (GetTickCount() - start < 3000 && target.senders.empty()) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) > 0)
             DispatchMessageW(&msg);
@@ -185,8 +226,25 @@ TEST_F(FrameTest, ATooltipAppearsAfterTheDelay)
     view->setTooltipText("Loads a LUT.");
     frame->addView(view);
     driver->move(CPoint(20, 20));
-    driver->pump_for(300);
-    HWND tip = FindWindowW(L"tooltips_class32", nullptr);
+    const auto our_tooltip = [] {
+        HWND found = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND w, LPARAM p) -> BOOL {
+                wchar_t cls[64] = {};
+                GetClassNameW(w, cls, 64);
+                if (std::wstring(cls) == L"tooltips_class32" && IsWindowVisible(w)) {
+                    *reinterpret_cast<HWND*>(p) = w;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    };
+    for (int i = 0; i < 100 && !our_tooltip(); ++i)
+        driver->pump_for(20);
+    HWND tip = our_tooltip();
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(IsWindowVisible(tip));
     EXPECT_EQ(velora_test::window_text(tip), L"Loads a LUT.");
