@@ -84,6 +84,10 @@ void CGenericOptionMenu::draw(CDrawContext* context)
         text.inset(theme_.textInset, 0);
         context->drawString(item->getTitle(), text, kLeftText, true);
     }
+    // A thin edge keeps the list apart from a background of its own colour.
+    context->setFrameColor(theme_.separatorColor);
+    context->setLineWidth(1);
+    context->drawRect(list_, kDrawStroked);
     setDirty(false);
 }
 

@@ -88,10 +88,10 @@ CViewContainer* lut_row(CFrame* frame, int n, float min, float value, bool enabl
 
 class SampleTest : public velora_test::widget_fixture {};
 
-TEST_F(SampleTest, ASampleEditorFrameIsSavedAsAPicture)
+constexpr double W = 760, H = 494;
+
+void build_sample(CFrame* frame)
 {
-    const double W = 760, H = 494;
-    open_frame(W, H, 2);
     frame->enableTooltips(true, 4000);
     auto bold14 = make_font("Arial", 14, kBoldFace);
     auto bold12 = make_font("Arial", 12, kBoldFace);
@@ -109,7 +109,7 @@ TEST_F(SampleTest, ASampleEditorFrameIsSavedAsAPicture)
 
     // Preview column: a picture larger than the column, so the scrollbars show.
     const double left = W - 494;
-    auto* preview_scroll = new CScrollView(CRect(0, 0, left, H), CRect(0, 0, left, H),
+    auto* preview_scroll = new CScrollView(CRect(0, 0, left, H), CRect(0, 0, 320, 560),
                                            CScrollView::kHorizontalScrollbar | CScrollView::kVerticalScrollbar |
                                                CScrollView::kAutoHideScrollbars,
                                            12);
@@ -212,6 +212,13 @@ TEST_F(SampleTest, ASampleEditorFrameIsSavedAsAPicture)
     toolbar->addView(lower);
     frame->addView(toolbar);
 
+}
+
+TEST_F(SampleTest, ASampleEditorFrameIsSavedAsAPicture)
+{
+    open_frame(W, H, 2);
+    build_sample(frame);
+    const double left = W - 494;
     // Hover one button so that its hover cell shows too.
     driver->move(CPoint(left + 20 + 11, 64 + 120 + 40));
     driver->pump();
@@ -227,6 +234,26 @@ TEST_F(SampleTest, ASampleEditorFrameIsSavedAsAPicture)
         for (int x = int(2 * (left + 47)); x < int(2 * (left + 100)); ++x)
             label_pixels += shot.pixel(x, y) == CColor(155, 155, 155, 255);
     EXPECT_GT(label_pixels, 20) << "the row label is drawn";
+}
+
+TEST_F(SampleTest, TheSampleAtScaleOneIsSavedToo)
+{
+    open_frame(W, H, 1);
+    build_sample(frame);
+    const auto shot = driver->render();
+    ASSERT_EQ(shot.width, 760);
+    EXPECT_TRUE(shot.save_png("widgets-sample-1x.png"));
+
+    // The preset menu open, in the editor's theme.
+    driver->click(CPoint(W - 494 + 200, 32 + 16));
+    auto* popup = dynamic_cast<CGenericOptionMenu*>(frame->getModalView());
+    ASSERT_NE(popup, nullptr);
+    driver->move(popup->entryRect(2).getCenter());
+    const auto open = driver->render();
+    EXPECT_TRUE(open.save_png("widgets-sample-menu.png"));
+    const CPoint inside = popup->entryRect(2).getCenter();
+    EXPECT_EQ(open.pixel(int(popup->entryRect(2).right - 4), int(inside.y)), CColor(0, 0, 0, 255))
+        << "the entry under the mouse is highlighted";
 }
 
 } // namespace
