@@ -59,7 +59,8 @@ TEST_F(FileSelectorTest, OpeningAFileGivesItsPathAndTheChosenType)
     ASSERT_EQ(selector->getNumSelectedFiles(), 1u);
     EXPECT_EQ(kl1::to_lower(selector->getSelectedFile(0)), kl1::to_lower(kl1::utf16_to_utf8(file.wstring())));
     EXPECT_EQ(selector->getSelectedFilterPattern(), "*.cube");
-    std::filesystem::remove_all(folder);
+    std::error_code ignored;   // the dialog may still hold the folder for a moment
+    std::filesystem::remove_all(folder, ignored);
 }
 
 TEST_F(FileSelectorTest, SavingGivesTheNameAsTypedAndTheChosenType)
@@ -78,7 +79,8 @@ TEST_F(FileSelectorTest, SavingGivesTheNameAsTypedAndTheChosenType)
     ASSERT_EQ(selector->getNumSelectedFiles(), 1u);
     EXPECT_EQ(kl1::to_lower(selector->getSelectedFile(0)), kl1::to_lower(kl1::utf16_to_utf8(path.wstring())));
     EXPECT_EQ(selector->getSelectedFilterPattern(), "*.3dl");
-    std::filesystem::remove_all(folder);
+    std::error_code ignored;   // the dialog may still hold the folder for a moment
+    std::filesystem::remove_all(folder, ignored);
 }
 
 } // namespace
