@@ -147,15 +147,22 @@ void cparameter_v1::set_enabled(bool on)
 }
 
 bool cparameter_v1::is_enabled() { return enabled; }
-parameter_value cparameter_v1::get_value() { return value; }
+parameter_value cparameter_v1::get_value()
+{
+    std::lock_guard lock(value_mutex);
+    return value;
+}
 
 void cparameter_v1::set_value(parameter_value& v, bool from_host)
 {
     clamp_value(value, v);
     if (!enabled || !is_valid_value(value, v))
         return;
-    previous_value = value;
-    value = v;
+    {
+        std::lock_guard lock(value_mutex);
+        previous_value = value;
+        value = v;
+    }
     const bool known_type = value.type >= parameter_continuous && value.type <= parameter_color;
     if (!known_type || !same_payload(value.type, value.value, value.default_value))
         untouched = false;
@@ -169,8 +176,17 @@ void cparameter_v1::set_value(parameter_value& v, bool from_host)
                 view->on_parameter_changed(shared_from_this(), from_host);
 }
 
-parameter_value cparameter_v1::get_previous_value() { return previous_value; }
-bool cparameter_v1::has_changed() { return !same_value(previous_value, value); }
+parameter_value cparameter_v1::get_previous_value()
+{
+    std::lock_guard lock(value_mutex);
+    return previous_value;
+}
+
+bool cparameter_v1::has_changed()
+{
+    std::lock_guard lock(value_mutex);
+    return !same_value(previous_value, value);
+}
 
 void cparameter_v1::reset()
 {
@@ -181,7 +197,11 @@ void cparameter_v1::reset()
 }
 
 bool cparameter_v1::is_untouched() { return untouched; }
-bool cparameter_v1::is_default() { return same_payload(value.type, value.value, value.default_value); }
+bool cparameter_v1::is_default()
+{
+    std::lock_guard lock(value_mutex);
+    return same_payload(value.type, value.value, value.default_value);
+}
 
 bool cparameter_v1::to_string(parameter_value& v, std::string& out, std::int32_t precision)
 {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "core/iparameter.h"
@@ -51,6 +52,12 @@ public:
 
 protected:
     std::weak_ptr<icomponent_v1> component;
+    // A parameter is set on one thread (the host's, or the editor's) while
+    // another may read it (the OpenFX preview worker's render set-up reads
+    // the values to rebuild the render table): value and previous_value
+    // change only under value_mutex, and reads from outside take a copy
+    // under it.
+    mutable std::mutex value_mutex;
     parameter_value value;
     parameter_value previous_value;
     std::string name;

@@ -6,8 +6,6 @@
 #include <optional>
 
 #include "core/log.h"
-#include "core/lut17.h"
-#include "core/lut_data.h"
 #include "hosts/ofx/ofx_editor_session.h"
 #include "hosts/ofx/ofx_instances.h"
 #include "hosts/ofx/ofx_parameter_sync.h"
@@ -16,25 +14,6 @@
 namespace kl1::openfx {
 
 namespace {
-
-enum class sample_kind { none, byte, word, real };
-
-// A host image as far as the pixel loop may touch it: rows from bounds.y1
-// upward, each `row_bytes` (possibly negative) after the one below, each
-// holding width pixels. kind none marks an image nothing is read from or
-// written to.
-struct host_image {
-    std::uint8_t* data = nullptr;
-    ofx::rect_i bounds{0, 0, 0, 0};
-    std::int64_t row_bytes = 0;
-    sample_kind kind = sample_kind::none;
-    std::int64_t pixel_bytes = 0;
-
-    std::uint8_t* at(std::int64_t x, std::int64_t y) const
-    {
-        return data + (y - bounds.y1) * row_bytes + (x - bounds.x1) * pixel_bytes;
-    }
-};
 
 sample_kind kind_of_depth(const std::string& depth)
 {
@@ -66,8 +45,11 @@ std::optional<std::string> optional_string(const property_set& p, const char* na
     }
 }
 
-host_image describe_image(const property_set& p)
+} // namespace
+
+host_image describe_image(ofx::property_set_handle handle)
 {
+    const property_set p(handle);
     host_image image;
     image.kind = kind_of_depth(optional_string(p, ofx::effect_prop_pixel_depth).value_or(ofx::bit_depth_none));
     image.bounds = p.get_rect_i(ofx::image_prop_bounds);
@@ -95,87 +77,10 @@ host_image describe_image(const property_set& p)
     return image;
 }
 
-inline float clamp_unit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }   // NaN stays NaN
-
-// Integer samples: NaN is written as 0, never converted to an integer.
-inline float saturate(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
-
-struct byte_samples {
-    static void read(const std::uint8_t* p, float4& px)
-    {
-        px.r = p[0] / 255.0f;
-        px.g = p[1] / 255.0f;
-        px.b = p[2] / 255.0f;
-        px.a = p[3] / 255.0f;
-    }
-    static void write(std::uint8_t* p, const float4& px)
-    {
-        p[0] = static_cast<std::uint8_t>(std::roundf(saturate(px.r) * 255.0f));
-        p[1] = static_cast<std::uint8_t>(std::roundf(saturate(px.g) * 255.0f));
-        p[2] = static_cast<std::uint8_t>(std::roundf(saturate(px.b) * 255.0f));
-        p[3] = static_cast<std::uint8_t>(std::roundf(saturate(px.a) * 255.0f));
-    }
-};
-
-// 16-bit samples run over the whole unsigned range, 0 to 65535.
-struct word_samples {
-    static void read(const std::uint8_t* p, float4& px)
-    {
-        std::uint16_t s[4];
-        std::memcpy(s, p, sizeof s);
-        px.r = s[0] / 65535.0f;
-        px.g = s[1] / 65535.0f;
-        px.b = s[2] / 65535.0f;
-        px.a = s[3] / 65535.0f;
-    }
-    static void write(std::uint8_t* p, const float4& px)
-    {
-        const std::uint16_t s[4] = {
-            static_cast<std::uint16_t>(std::roundf(saturate(px.r) * 65535.0f)),
-            static_cast<std::uint16_t>(std::roundf(saturate(px.g) * 65535.0f)),
-            static_cast<std::uint16_t>(std::roundf(saturate(px.b) * 65535.0f)),
-            static_cast<std::uint16_t>(std::roundf(saturate(px.a) * 65535.0f)),
-        };
-        std::memcpy(p, s, sizeof s);
-    }
-};
-
-struct real_samples {
-    static void read(const std::uint8_t* p, float4& px)
-    {
-        float s[4];
-        std::memcpy(s, p, sizeof s);
-        px.r = s[0];
-        px.g = s[1];
-        px.b = s[2];
-        px.a = s[3];
-    }
-    static void write(std::uint8_t* p, const float4& px)
-    {
-        const float s[4] = {px.r, px.g, px.b, px.a};
-        std::memcpy(p, s, sizeof s);
-    }
-};
+namespace {
 
 struct area {
     std::int64_t x1, y1, x2, y2;
-};
-
-// Each pixel through the component's own operation.
-struct component_lookup {
-    icomponent_v1& component;
-    void operator()(std::int64_t x, std::int64_t y, const float4& in, float4& out) const
-    {
-        component.process_pixel(static_cast<int>(x), static_cast<int>(y), &in, &out);
-    }
-};
-
-// Each pixel through the render table the component handed out for this
-// pass: the lookup its process_pixel makes, without a virtual call and a
-// table fetch per pixel.
-struct table_lookup {
-    const lut17& table;
-    void operator()(std::int64_t, std::int64_t, const float4& in, float4& out) const { out = lut17_lookup(table, in); }
 };
 
 template <typename In, typename Out, typename Lookup>
@@ -222,20 +127,6 @@ void process_area_with(const host_image& src, const host_image& dst, const Looku
     }
 }
 
-// The LUT mixer hands out its render table: one copy per pass, looked up
-// inline, instead of a virtual call per pixel.
-std::optional<lut17> render_table_of(icomponent_v1& component)
-{
-    void* exporter = nullptr;
-    if (!component.query_interface("lut_exporter", &exporter) || exporter == nullptr)
-        return std::nullopt;
-    lut_data table(lut17_edge);
-    if (!static_cast<lut_exporter*>(exporter)->export_lut(&table) || table.edge_length != lut17_edge
-        || table.points.size() != lut17_size)
-        return std::nullopt;
-    return lut17(table.points.begin(), table.points.end());
-}
-
 void process_pixels(const host_image& src, const host_image& dst, icomponent_v1& component,
                     const ofx::rect_i& window)
 {
@@ -250,10 +141,7 @@ void process_pixels(const host_image& src, const host_image& dst, icomponent_v1&
     };
     if (a.x1 >= a.x2 || a.y1 >= a.y2)
         return;
-    if (const auto table = render_table_of(component))
-        process_area_with(src, dst, table_lookup{*table}, a);
-    else
-        process_area_with(src, dst, component_lookup{component}, a);
+    with_pass_lookup(component, [&](const auto& lookup) { process_area_with(src, dst, lookup, a); });
 }
 
 // An image the host cannot deliver ends the render as a missing image.
@@ -276,8 +164,8 @@ void RenderPixels(ofx::property_set_handle source, ofx::property_set_handle outp
     if (w <= 0 || h <= 0)
         throw NoImageEx{};
 
-    const host_image src = describe_image(property_set(source));
-    const host_image dst = describe_image(property_set(output));
+    const host_image src = describe_image(source);
+    const host_image dst = describe_image(output);
 
     log("Notify event_render_setup");
     component->on_event(component_event(event_render_setup, invalid_id));

@@ -6,12 +6,19 @@
 #include <memory>
 
 #include "core/icomponent.h"
+#include "hosts/ofx/ofx_pixels.h"
 #include "sdk/ofx/ofx_core.h"
 
 namespace kl1::openfx {
 
 // An image the host does not deliver, or an empty render window.
 struct NoImageEx {};
+
+// A host image's layout from its property set: depth, bounds, data and row
+// bytes; kind none for an image the adapter must not touch (no data, other
+// components or depth, rows too short for its width). A missing bounds or
+// data property throws host_call_failed.
+host_image describe_image(ofx::property_set_handle image);
 
 ofx::status Render(const void* effect, ofx::property_set_handle in_args);
 

@@ -1,10 +1,12 @@
 // A parameter that holds one value record, clamps numbers into the record's
 // bounds and tells its component's host object about every set: enough for
-// adapters' tests that need parameters of each type.
+// adapters' tests that need parameters of each type. The value may be read
+// on another thread than the one that sets it (a preview worker).
 #pragma once
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "core/icomponent.h"
@@ -29,7 +31,11 @@ public:
     std::int32_t get_type() override { return value_.type; }
     void set_enabled(bool) override {}
     bool is_enabled() override { return true; }
-    kl1::parameter_value get_value() override { return value_; }
+    kl1::parameter_value get_value() override
+    {
+        std::lock_guard lock(mutex_);
+        return value_;
+    }
     void set_value(kl1::parameter_value& v, bool from_host) override
     {
         if (v.type != value_.type)
@@ -38,13 +44,16 @@ public:
             v.value.f = std::min(std::max(v.value.f, v.min_value.f), v.max_value.f);
         if (v.type == kl1::parameter_integral)
             v.value.i = std::min(std::max(v.value.i, v.min_value.i), v.max_value.i);
-        value_ = v;
+        {
+            std::lock_guard lock(mutex_);
+            value_ = v;
+        }
         if (auto c = component_.lock())
             if (auto h = c->get_host())
                 h->on_event(kl1::component_event(
                     from_host ? kl1::event_parameter_changed_by_host : kl1::event_parameter_changed, get_id()));
     }
-    kl1::parameter_value get_previous_value() override { return value_; }
+    kl1::parameter_value get_previous_value() override { return get_value(); }
     bool has_changed() override { return false; }
     void reset() override {}
     bool is_untouched() override { return true; }
@@ -56,6 +65,7 @@ public:
 private:
     std::weak_ptr<kl1::icomponent_v1> component_;
     std::string name_;
+    std::mutex mutex_;
     kl1::parameter_value value_;
     std::int32_t flags_;
 };

@@ -19,12 +19,13 @@ std::wstring item_text(HWND dialog, int item)
     return control ? window_text(control) : std::wstring();
 }
 
-HWND find_dialog_box()
+HWND find_own_window(const std::function<bool(HWND, const std::wstring&)>& match)
 {
     struct search {
         DWORD process;
+        const std::function<bool(HWND, const std::wstring&)>& match;
         HWND found;
-    } s{GetCurrentProcessId(), nullptr};
+    } s{GetCurrentProcessId(), match, nullptr};
     EnumWindows(
         [](HWND w, LPARAM p) -> BOOL {
             auto* s = reinterpret_cast<search*>(p);
@@ -32,7 +33,7 @@ HWND find_dialog_box()
             GetWindowThreadProcessId(w, &pid);
             wchar_t cls[64] = {};
             GetClassNameW(w, cls, 64);
-            if (pid == s->process && IsWindowVisible(w) && std::wstring(cls) == L"#32770") {
+            if (pid == s->process && IsWindowVisible(w) && s->match(w, cls)) {
                 s->found = w;
                 return FALSE;
             }
@@ -40,6 +41,11 @@ HWND find_dialog_box()
         },
         reinterpret_cast<LPARAM>(&s));
     return s.found;
+}
+
+HWND find_dialog_box()
+{
+    return find_own_window([](HWND, const std::wstring& cls) { return cls == L"#32770"; });
 }
 
 dialog_answerer::dialog_answerer(std::function<void(HWND)> act, DWORD timeout_ms)

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ofx_session.h"
+#include "session/editor_user.h"
 #include "tools/velora-host/picture.h"
 
 namespace {
@@ -138,6 +139,7 @@ TEST(OfxInstances, AnInstanceDataThatIsNotRegisteredIsNeverFollowed)
 
 TEST(OfxInstances, OpenGuiOpensTheEditorAtTheNextRenderOnly)
 {
+    velora_test::host_main_window main_window;
     ofx_session s(VELORA_PROBE_BUNDLE);
     ASSERT_TRUE(s.start());
     auto e = s.create();
@@ -147,18 +149,24 @@ TEST(OfxInstances, OpenGuiOpensTheEditorAtTheNextRenderOnly)
 
     EXPECT_EQ(s.host.changed(*e, "Gain"), ofx::stat_ok);
     ASSERT_EQ(s.host.render(*e, &src, &out, src.bounds), ofx::stat_ok);
-    EXPECT_FALSE(s.log.contains("probe editor opened")) << "another parameter changed";
+    EXPECT_FALSE(s.log.contains("GUI window: open.")) << "another parameter changed";
 
     EXPECT_EQ(s.host.changed(*e, "Open GUI"), ofx::stat_ok);
     EXPECT_TRUE(s.log.contains("Open GUI requested!"));
-    ASSERT_EQ(s.host.render(*e, &src, &out, src.bounds), ofx::stat_ok);
-    EXPECT_TRUE(s.log.contains("probe editor opened"));
+    {
+        velora_test::editor_user user(
+            {velora_test::set_parameter("Gain", 0.5f), velora_test::set_parameter("Invert", 1.0f)});
+        ASSERT_EQ(s.host.render(*e, &src, &out, src.bounds), ofx::stat_ok);
+        user.finish();
+        EXPECT_TRUE(user.all_steps_done());
+    }
+    EXPECT_TRUE(s.log.contains("GUI window: open."));
     // The frame shows the editor's values: gain 0.5, green inverted.
     EXPECT_FLOAT_EQ(velora_host::frame_sample(out, 0, 0, 0), 0.25f);
 
     s.log.clear();
     ASSERT_EQ(s.host.render(*e, &src, &out, src.bounds), ofx::stat_ok);
-    EXPECT_FALSE(s.log.contains("probe editor opened")) << "the request was used up";
+    EXPECT_FALSE(s.log.contains("GUI window: open.")) << "the request was used up";
 }
 
 TEST(OfxInstances, InstanceChangedAnswersWithTheStatusOfReadingTheName)

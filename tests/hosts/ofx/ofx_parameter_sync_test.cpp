@@ -6,6 +6,7 @@
 
 #include "core/iparameter.h"
 #include "ofx_session.h"
+#include "session/editor_user.h"
 #include "tools/velora-host/picture.h"
 
 namespace {
@@ -86,7 +87,14 @@ TEST_F(sync_fixture, EditorChangesBecomeKeysWhereTheHostParameterHasKeysElsePlai
     invert.writes.clear();
 
     ASSERT_EQ(s.host.changed(*e, "Open GUI"), ofx::stat_ok);
-    ASSERT_EQ(s.host.render(*e, &src, &out, src.bounds, 7.0), ofx::stat_ok);
+    {
+        velora_test::host_main_window main_window;
+        velora_test::editor_user user(
+            {velora_test::set_parameter("Gain", 0.5f), velora_test::set_parameter("Invert", 1.0f)});
+        ASSERT_EQ(s.host.render(*e, &src, &out, src.bounds, 7.0), ofx::stat_ok);
+        user.finish();
+        ASSERT_TRUE(user.all_steps_done());
+    }
 
     ASSERT_EQ(gain.writes.size(), 1u);
     EXPECT_TRUE(gain.writes[0].keyed);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "ofx_session.h"
+#include "session/editor_user.h"
 #include "tools/velora-host/picture.h"
 
 namespace {
@@ -268,11 +269,15 @@ TEST_F(render_fixture, AnOpenGuiRequestWaitsForARenderThatGetsBothImages)
 {
     frame src = frame::make("OfxBitDepthFloat", {0, 0, 2, 2});
     frame out = frame::make("OfxBitDepthFloat", src.bounds);
+    velora_test::host_main_window main_window;
     ASSERT_EQ(s.host.changed(*e, "Open GUI"), ofx::stat_ok);
     EXPECT_EQ(s.host.render(*e, nullptr, &out, src.bounds), ofx::stat_failed);
-    EXPECT_FALSE(s.log.contains("probe editor opened"));
+    EXPECT_FALSE(s.log.contains("probe view made"));
+    velora_test::editor_user user({});
     EXPECT_EQ(s.host.render(*e, &src, &out, src.bounds), ofx::stat_ok);
-    EXPECT_TRUE(s.log.contains("probe editor opened"));
+    user.finish();
+    EXPECT_TRUE(user.saw_editor());
+    EXPECT_TRUE(s.log.contains("GUI window: open."));
 }
 
 TEST_F(render_fixture, EveryRenderSendsTheThreeRenderEventsAroundThePixels)

@@ -2,6 +2,8 @@
 // component whose behaviour the tests know exactly. It has a parameter of
 // each type (a colour one too, which the LUT mixer lacks) and a hidden one,
 // and looks every pixel up as out = {a, r * Gain, Invert ? 1 - g : g, b}.
+// Its editor is the test view, which the tests drive through window
+// messages while the real modal editor session runs it.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "core/log.h"
 #include "support/fake_component.h"
 #include "support/fake_parameter.h"
+#include "session/test_view.h"
 
 namespace {
 
@@ -116,6 +119,13 @@ public:
         return blob;
     }
     std::size_t get_state_size() override { return 5 + parameters.size() * sizeof(kl1::parameter_value); }
+    std::shared_ptr<kl1::iview_v1> create_view() override
+    {
+        view = std::make_shared<velora_test::test_view>(weak_from_this());
+        kl1::log("probe view made");
+        return view;
+    }
+    std::shared_ptr<kl1::iview_v1> get_view() override { return view; }
     std::shared_ptr<kl1::iparameter_v1> get_parameter_by_name(std::string name) override
     {
         return get_parameter_by_id(kl1::id(name));
@@ -127,6 +137,10 @@ public:
             gain_ = parameters[0]->get_value().value.f;
             invert_ = parameters[2]->get_value().value.b != 0;
         }
+        // A preview pass: its picture goes to the open view.
+        if (e.type == kl1::event_render && view && view->is_open())
+            if (auto result = e.result.lock())
+                view->update_preview(result);
     }
     void process_pixel(int, int, const kl1::float4* in, kl1::float4* out) override
     {
@@ -135,6 +149,7 @@ public:
     }
 
 private:
+    std::shared_ptr<velora_test::test_view> view;
     float gain_ = 1.0f;
     bool invert_ = false;
 };

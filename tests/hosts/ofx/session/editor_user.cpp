@@ -1,0 +1,115 @@
+#include "editor_user.h"
+
+#include <cstring>
+
+#include "core/id.h"
+#include "support/win32_helpers.h"
+#include "test_view.h"
+
+namespace velora_test {
+
+namespace {
+
+LRESULT ask(HWND w, UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
+{
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(w, message, wparam, lparam, SMTO_NORMAL, 10000, &answer))
+        return -1;
+    return static_cast<LRESULT>(answer);
+}
+
+} // namespace
+
+editor_step set_parameter(const std::string& name, float value)
+{
+    return {editor_step::set, kl1::id(name), value, 0};
+}
+editor_step begin_drag() { return {editor_step::begin_edit}; }
+editor_step end_drag() { return {editor_step::end_edit}; }
+editor_step wait_for_previews(int n) { return {editor_step::wait_previews, 0, 0.0f, n}; }
+
+HWND find_editor_window()
+{
+    return find_own_window([](HWND, const std::wstring& cls) { return cls.rfind(L"kl_window", 0) == 0; });
+}
+
+host_main_window::host_main_window()
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"velora_test_host_main";
+    RegisterClassW(&wc);
+    handle_ = CreateWindowExW(0, wc.lpszClassName, L"test host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 300,
+                              nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+host_main_window::~host_main_window()
+{
+    if (handle_)
+        DestroyWindow(handle_);
+}
+
+editor_user::editor_user(std::vector<editor_step> steps, DWORD timeout_ms) : steps_(std::move(steps))
+{
+    thread_ = std::thread([this, timeout_ms] { run(timeout_ms); });
+}
+
+editor_user::~editor_user() { finish(); }
+
+void editor_user::finish()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void editor_user::run(DWORD timeout_ms)
+{
+    const DWORD start = GetTickCount();
+    auto in_time = [&] { return GetTickCount() - start < timeout_ms; };
+    HWND editor = nullptr;
+    while (in_time() && (editor = find_editor_window()) == nullptr)
+        Sleep(10);
+    if (editor == nullptr)
+        return;
+    HWND child = nullptr;
+    while (in_time() && IsWindow(editor) && (child = FindWindowExA(editor, nullptr, test_view_class, nullptr)) == nullptr)
+        Sleep(10);
+    saw_editor_ = true;
+    char text[256] = {};
+    GetWindowTextA(editor, text, sizeof text);
+    title_ = text;
+    owner_ = GetWindow(editor, GW_OWNER);
+    RECT r{};
+    GetClientRect(editor, &r);
+    client_ = {r.right - r.left, r.bottom - r.top};
+
+    for (const editor_step& step : steps_) {
+        if (child == nullptr || !in_time())
+            break;
+        bool done = false;
+        switch (step.kind) {
+        case editor_step::set: {
+            std::uint32_t bits;
+            std::memcpy(&bits, &step.value, sizeof bits);
+            done = ask(child, view_set_parameter, step.id, static_cast<LPARAM>(bits)) == 1;
+            break;
+        }
+        case editor_step::begin_edit: done = ask(child, view_begin_edit) == 1; break;
+        case editor_step::end_edit: done = ask(child, view_end_edit) == 1; break;
+        case editor_step::wait_previews:
+            while (in_time() && IsWindow(child) && !done) {
+                done = ask(child, view_preview_count) >= step.count;
+                if (!done)
+                    Sleep(5);
+            }
+            break;
+        }
+        if (!done)
+            break;
+        ++steps_done_;
+    }
+    PostMessageA(editor, WM_CLOSE, 0, 0);
+}
+
+} // namespace velora_test
