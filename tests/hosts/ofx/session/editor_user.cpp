@@ -27,6 +27,7 @@ editor_step set_parameter(const std::string& name, float value)
 editor_step begin_drag() { return {editor_step::begin_edit}; }
 editor_step end_drag() { return {editor_step::end_edit}; }
 editor_step wait_for_previews(int n) { return {editor_step::wait_previews, 0, 0.0f, n}; }
+editor_step pause_for(int ms) { return {editor_step::pause, 0, 0.0f, ms}; }
 
 HWND find_editor_window()
 {
@@ -103,6 +104,10 @@ void editor_user::run(DWORD timeout_ms)
                 if (!done)
                     Sleep(5);
             }
+            break;
+        case editor_step::pause:
+            Sleep(static_cast<DWORD>(step.count));
+            done = true;
             break;
         }
         if (!done)

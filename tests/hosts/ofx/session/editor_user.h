@@ -16,7 +16,7 @@
 namespace velora_test {
 
 struct editor_step {
-    enum kind_t { set, begin_edit, end_edit, wait_previews } kind;
+    enum kind_t { set, begin_edit, end_edit, wait_previews, pause } kind;
     std::uint32_t id = 0;
     float value = 0.0f;
     int count = 0;
@@ -27,6 +27,8 @@ editor_step begin_drag();
 editor_step end_drag();
 // Waits until the view has received at least n previews in all.
 editor_step wait_for_previews(int n);
+// Does nothing for a while (the editor goes on turning its loop).
+editor_step pause_for(int ms);
 
 // A visible top-level window of the editor class ("kl_window…") of this
 // process, or null.

@@ -65,6 +65,8 @@ void test_view::build_ui()
 
 void test_view::close()
 {
+    if (on_close)
+        on_close(*this);
     closed = true;
     if (window_)
         window_->destroy();

@@ -53,8 +53,10 @@ public:
     void update_preview(std::shared_ptr<kl1::image> result) override;
     void update_lut_name(int) override {}
 
-    // Runs at every idle step on the editor's thread, before the messages.
+    // Run at every idle step on the editor's thread, before the messages,
+    // and when the view is closed.
     std::function<void(test_view&)> on_idle;
+    std::function<void(test_view&)> on_close;
 
     // What happened, for the test to look at after the run (the counters
     // also while it runs).
