@@ -114,6 +114,11 @@ void editor_user::run(DWORD timeout_ms)
             break;
         ++steps_done_;
     }
+    if (child != nullptr) {
+        const auto size = static_cast<std::int64_t>(ask(child, view_preview_size));
+        if (size > 0)
+            preview_ = {static_cast<LONG>(size >> 32), static_cast<LONG>(size & 0xFFFFFFFF)};
+    }
     PostMessageA(editor, WM_CLOSE, 0, 0);
 }
 

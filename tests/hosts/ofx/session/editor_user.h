@@ -64,6 +64,9 @@ public:
     // The editor window's owner and the size of its client area.
     HWND owner() const { return owner_; }
     SIZE client_size() const { return client_; }
+    // The size of the last preview the view had received when the steps
+    // were done; 0 x 0 without one.
+    SIZE preview_size() const { return preview_; }
 
 private:
     void run(DWORD timeout_ms);
@@ -75,6 +78,7 @@ private:
     std::string title_;
     HWND owner_ = nullptr;
     SIZE client_{0, 0};
+    SIZE preview_{0, 0};
 };
 
 } // namespace velora_test
