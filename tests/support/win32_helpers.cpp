@@ -19,13 +19,13 @@ std::wstring item_text(HWND dialog, int item)
     return control ? window_text(control) : std::wstring();
 }
 
-HWND find_own_window(const std::function<bool(HWND, const std::wstring&)>& match)
+HWND find_own_window(const std::function<bool(HWND, const std::wstring&)>& match, DWORD process)
 {
     struct search {
         DWORD process;
         const std::function<bool(HWND, const std::wstring&)>& match;
         HWND found;
-    } s{GetCurrentProcessId(), match, nullptr};
+    } s{process != 0 ? process : GetCurrentProcessId(), match, nullptr};
     EnumWindows(
         [](HWND w, LPARAM p) -> BOOL {
             auto* s = reinterpret_cast<search*>(p);

@@ -13,9 +13,9 @@ namespace velora_test {
 std::wstring window_text(HWND window);
 std::wstring item_text(HWND dialog, int item);
 
-// The first visible top-level window of this process that match accepts
-// (given the window and its class name), or null.
-HWND find_own_window(const std::function<bool(HWND, const std::wstring&)>& match);
+// The first visible top-level window of a process (0: this one) that match
+// accepts (given the window and its class name), or null.
+HWND find_own_window(const std::function<bool(HWND, const std::wstring&)>& match, DWORD process = 0);
 
 // Top-level dialog box (#32770) of this process that is visible, or null.
 HWND find_dialog_box();

@@ -38,7 +38,10 @@ loads the bundle, describes the effect, creates an instance, renders one frame.
   --time T                the frame's time (default 0)
   --project FILE          restore the instance from FILE when it exists; save the
                           parameter values and the plug-in's state there after
-  --open-gui              press the effect's "Open GUI" button before rendering
+  --open-gui              press the effect's "Open GUI" button before rendering:
+                          the editor opens over velora-host's window; close it
+                          to render with its settings (and save them with
+                          --project)
   --plugin PATH           the plug-in bundle or file (default: Velora.ofx.bundle
                           beside velora-host.exe)
   --describe              list the effect's parameters and stop

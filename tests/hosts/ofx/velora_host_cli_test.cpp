@@ -7,8 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "ofx_session.h"
+#include "session/editor_user.h"
 #include "tools/velora-host/picture.h"
 #include "tools/velora-host/stand_in_host.h"
 
@@ -29,8 +32,8 @@ std::wstring widen(const std::string& s)
 }
 
 // Runs velora-host with the arguments (each quoted) and collects what it
-// printed on both streams.
-run_result velora_host(const std::vector<std::string>& args)
+// printed on both streams; `started` hears the process id once it runs.
+run_result velora_host(const std::vector<std::string>& args, const std::function<void(DWORD)>& started = {})
 {
     static int runs = 0;
     const fs::path log = fs::temp_directory_path()
@@ -53,6 +56,8 @@ run_result velora_host(const std::vector<std::string>& args)
         r.exit_code = 0xFFFFFFFF;
         return r;
     }
+    if (started)
+        started(pi.dwProcessId);
     WaitForSingleObject(pi.hProcess, 120000);
     GetExitCodeProcess(pi.hProcess, &r.exit_code);
     CloseHandle(pi.hThread);
@@ -133,6 +138,41 @@ TEST_F(cli_fixture, EveryDepthAndTheOpenGuiButtonRunToTheEnd)
         EXPECT_EQ(r.exit_code, 0u) << depth << ": " << r.output;
         EXPECT_EQ(velora_host::read_png(at("depth.png")).height, 540) << depth;
     }
+}
+
+TEST_F(cli_fixture, OpenGuiEditsOverTheHostsWindowAndTheProjectKeepsTheEdits)
+{
+    const std::string probe = VELORA_PROBE_BUNDLE;
+    const std::string project = at("gui.project");
+    std::optional<velora_test::editor_user> user;
+    run_result r = velora_host({"--plugin", probe, "--open-gui", "--project", project, "--output", at("gui.png")},
+                               [&](DWORD pid) {
+                                   user.emplace(std::vector<velora_test::editor_step>{
+                                                    velora_test::wait_for_previews(1),
+                                                    velora_test::set_parameter("Gain", 0.5f),
+                                                    velora_test::set_parameter("Invert", 1.0f)},
+                                                60000, pid);
+                               });
+    ASSERT_EQ(r.exit_code, 0u) << r.output;
+    ASSERT_TRUE(user);
+    user->finish();
+    ASSERT_TRUE(user->saw_editor());
+    EXPECT_TRUE(user->all_steps_done());
+    EXPECT_EQ(user->preview_size().cx, 960) << "the chart, whole";
+    EXPECT_NE(user->owner(), nullptr) << "over the host's main window";
+
+    // The frame shows the edits, and the project keeps them.
+    r = velora_host({"--plugin", probe, "--set", "Gain=0.5", "--set", "Invert=1", "--output", at("set.png")});
+    ASSERT_EQ(r.exit_code, 0u) << r.output;
+    r = velora_host({"--plugin", probe, "--project", project, "--output", at("again.png")});
+    ASSERT_EQ(r.exit_code, 0u) << r.output;
+    const auto gui = velora_host::read_png(at("gui.png"));
+    EXPECT_TRUE(same_pixels(gui, velora_host::read_png(at("set.png"))));
+    EXPECT_TRUE(same_pixels(gui, velora_host::read_png(at("again.png"))));
+    std::ifstream in(project);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("Gain = 0.5"), std::string::npos) << text;
+    EXPECT_NE(text.find("binaryStateParam = cHJiM"), std::string::npos) << "the probe's state block, Base64";
 }
 
 TEST_F(cli_fixture, FailuresEndWithAMessageAndANonZeroExit)

@@ -29,9 +29,9 @@ editor_step end_drag() { return {editor_step::end_edit}; }
 editor_step wait_for_previews(int n) { return {editor_step::wait_previews, 0, 0.0f, n}; }
 editor_step pause_for(int ms) { return {editor_step::pause, 0, 0.0f, ms}; }
 
-HWND find_editor_window()
+HWND find_editor_window(DWORD process)
 {
-    return find_own_window([](HWND, const std::wstring& cls) { return cls.rfind(L"kl_window", 0) == 0; });
+    return find_own_window([](HWND, const std::wstring& cls) { return cls.rfind(L"kl_window", 0) == 0; }, process);
 }
 
 host_main_window::host_main_window()
@@ -51,9 +51,9 @@ host_main_window::~host_main_window()
         DestroyWindow(handle_);
 }
 
-editor_user::editor_user(std::vector<editor_step> steps, DWORD timeout_ms) : steps_(std::move(steps))
+editor_user::editor_user(std::vector<editor_step> steps, DWORD timeout_ms, DWORD process) : steps_(std::move(steps))
 {
-    thread_ = std::thread([this, timeout_ms] { run(timeout_ms); });
+    thread_ = std::thread([this, timeout_ms, process] { run(timeout_ms, process); });
 }
 
 editor_user::~editor_user() { finish(); }
@@ -64,12 +64,12 @@ void editor_user::finish()
         thread_.join();
 }
 
-void editor_user::run(DWORD timeout_ms)
+void editor_user::run(DWORD timeout_ms, DWORD process)
 {
     const DWORD start = GetTickCount();
     auto in_time = [&] { return GetTickCount() - start < timeout_ms; };
     HWND editor = nullptr;
-    while (in_time() && (editor = find_editor_window()) == nullptr)
+    while (in_time() && (editor = find_editor_window(process)) == nullptr)
         Sleep(10);
     if (editor == nullptr)
         return;

@@ -30,9 +30,9 @@ editor_step wait_for_previews(int n);
 // Does nothing for a while (the editor goes on turning its loop).
 editor_step pause_for(int ms);
 
-// A visible top-level window of the editor class ("kl_window…") of this
-// process, or null.
-HWND find_editor_window();
+// A visible top-level window of the editor class ("kl_window…") of a
+// process (0: this one), or null.
+HWND find_editor_window(DWORD process = 0);
 
 // A host application's main window, visible: the editor opens over it.
 class host_main_window {
@@ -49,7 +49,9 @@ private:
 
 class editor_user {
 public:
-    explicit editor_user(std::vector<editor_step> steps, DWORD timeout_ms = 60000);
+    // The editor of another process (a host program the test started) when
+    // process is not 0.
+    explicit editor_user(std::vector<editor_step> steps, DWORD timeout_ms = 60000, DWORD process = 0);
     ~editor_user();
     editor_user(const editor_user&) = delete;
     editor_user& operator=(const editor_user&) = delete;
@@ -69,7 +71,7 @@ public:
     SIZE preview_size() const { return preview_; }
 
 private:
-    void run(DWORD timeout_ms);
+    void run(DWORD timeout_ms, DWORD process);
 
     std::vector<editor_step> steps_;
     std::thread thread_;
