@@ -144,6 +144,12 @@ void process_pixels(const host_image& src, const host_image& dst, icomponent_v1&
     with_pass_lookup(component, [&](const auto& lookup) { process_area_with(src, dst, lookup, a); });
 }
 
+void log_exception(const std::exception& e)
+{
+    const char* what = e.what();
+    log("Exception: {0}", what != nullptr && *what != '\0' ? what : "Unknown exception");
+}
+
 // An image the host cannot deliver ends the render as a missing image.
 std::optional<clip_image> fetch_image(ofx::image_clip_handle clip, double time)
 {
@@ -214,7 +220,13 @@ ofx::status Render(const void* handle, ofx::property_set_handle in_args)
         const auto output = fetch_image(output_clip, time);
         const auto source = fetch_image(source_clip, time);
         if (instance->data->open_editor_requested.exchange(false)) {
-            OpenEditorModal(source->properties().handle(), component);
+            // An editor that fails (no thread for its preview, a broken
+            // view) costs neither the frame nor the edits made before.
+            try {
+                OpenEditorModal(source->properties().handle(), component);
+            } catch (const std::exception& e) {
+                log_exception(e);
+            }
             PushChangedParamsToHost(effect, component, time);
             StoreStateVectorInHost(effect, component);
         }
@@ -222,8 +234,7 @@ ofx::status Render(const void* handle, ofx::property_set_handle in_args)
     } catch (const NoImageEx&) {
         status = effect.aborted() ? ofx::stat_ok : ofx::stat_failed;
     } catch (const std::exception& e) {
-        const char* what = e.what();
-        log("Exception: {0}", what != nullptr && *what != '\0' ? what : "Unknown exception");
+        log_exception(e);
     }
     return status;
 }

@@ -1,11 +1,13 @@
 // The modal editor through the render action of the probe file: frames of
 // every depth and row layout reach the preview whole, a host without a
-// main window of its own is told so and still gets its frame, and a frame
-// the preview cannot read opens no editor.
+// main window of its own is told so and still gets its frame, a frame the
+// preview cannot read opens no editor, and an editor that fails costs
+// neither the frame nor the edits.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "core/iparameter.h"
 #include "ofx_session.h"
 #include "session/editor_user.h"
 #include "support/win32_helpers.h"
@@ -106,6 +108,28 @@ TEST_F(editor_fixture, AFrameThePreviewCannotReadOpensNoEditor)
     ASSERT_EQ(s.host.render(*e, &src, &out, src.bounds), ofx::stat_ok);
     EXPECT_TRUE(s.log.contains("Unsupported source image type!"));
     EXPECT_FALSE(s.log.contains("probe view made"));
+}
+
+TEST_F(editor_fixture, AnEditorThatFailsCostsNeitherTheFrameNorTheEdits)
+{
+    velora_test::host_main_window main_window;
+    frame src = frame::make("OfxBitDepthFloat", {0, 0, 8, 4});
+    fill(src, 0.8f, 0.4f, 0.2f, 1.0f);
+    frame out = frame::make("OfxBitDepthFloat", src.bounds);
+    ASSERT_EQ(s.host.changed(*e, "Open GUI"), ofx::stat_ok);
+    velora_test::editor_user user({velora_test::set_parameter("Gain", 1.5f), velora_test::break_view()});
+    ASSERT_EQ(s.host.render(*e, &src, &out, src.bounds), ofx::stat_ok);
+    user.finish();
+    EXPECT_TRUE(user.all_steps_done());
+    EXPECT_TRUE(s.log.contains("Exception: the view broke"));
+    EXPECT_EQ(velora_test::find_editor_window(), nullptr) << "the window went with the editor";
+    EXPECT_FLOAT_EQ(frame_sample(out, 3, 2, 0), 0.8f * 1.5f) << "rendered with the edit";
+    EXPECT_EQ(param(*e, "Gain").value, std::vector<double>{1.5});
+    const auto block = velora_test::unbase64(param(*e, "binaryStateParam").text);
+    ASSERT_GE(block.size(), 5 + sizeof(kl1::parameter_value));
+    kl1::parameter_value gain;
+    std::memcpy(&gain, block.data() + 5, sizeof gain);
+    EXPECT_EQ(gain.value.f, 1.5f);
 }
 
 } // namespace

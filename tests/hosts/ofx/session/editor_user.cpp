@@ -28,6 +28,7 @@ editor_step begin_drag() { return {editor_step::begin_edit}; }
 editor_step end_drag() { return {editor_step::end_edit}; }
 editor_step wait_for_previews(int n) { return {editor_step::wait_previews, 0, 0.0f, n}; }
 editor_step pause_for(int ms) { return {editor_step::pause, 0, 0.0f, ms}; }
+editor_step break_view() { return {editor_step::fail}; }
 
 HWND find_editor_window(DWORD process)
 {
@@ -105,6 +106,7 @@ void editor_user::run(DWORD timeout_ms, DWORD process)
                     Sleep(5);
             }
             break;
+        case editor_step::fail: done = ask(child, view_break) == 1; break;
         case editor_step::pause:
             Sleep(static_cast<DWORD>(step.count));
             done = true;

@@ -16,7 +16,7 @@
 namespace velora_test {
 
 struct editor_step {
-    enum kind_t { set, begin_edit, end_edit, wait_previews, pause } kind;
+    enum kind_t { set, begin_edit, end_edit, wait_previews, pause, fail } kind;
     std::uint32_t id = 0;
     float value = 0.0f;
     int count = 0;
@@ -29,6 +29,8 @@ editor_step end_drag();
 editor_step wait_for_previews(int n);
 // Does nothing for a while (the editor goes on turning its loop).
 editor_step pause_for(int ms);
+// Makes the view throw at its next idle step; the steps end there.
+editor_step break_view();
 
 // A visible top-level window of the editor class ("kl_window…") of a
 // process (0: this one), or null.

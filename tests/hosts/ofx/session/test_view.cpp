@@ -1,6 +1,7 @@
 #include "test_view.h"
 
 #include <cstring>
+#include <stdexcept>
 
 #include "core/log.h"
 #include "core/module.h"
@@ -83,6 +84,8 @@ bool test_view::idle()
         return false;
     if (on_idle)
         on_idle(*this);
+    if (broken_)
+        throw std::runtime_error("the view broke");
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) > 0) {
         TranslateMessage(&msg);
@@ -106,7 +109,7 @@ void test_view::update_preview(std::shared_ptr<kl1::image> result)
 LRESULT CALLBACK test_view::child_procedure(HWND w, UINT message, WPARAM wparam, LPARAM lparam)
 {
     auto* self = reinterpret_cast<test_view*>(GetWindowLongPtrA(w, GWLP_USERDATA));
-    if (self != nullptr && message > WM_APP && message <= view_preview_size)
+    if (self != nullptr && message > WM_APP && message <= view_break)
         return self->handle(message, wparam, lparam);
     return DefWindowProcA(w, message, wparam, lparam);
 }
@@ -136,6 +139,7 @@ LRESULT test_view::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case view_end_edit: editing_ = false; return 1;
     case view_preview_count: return previews;
     case view_preview_size: return static_cast<LRESULT>(last_size_.load());
+    case view_break: broken_ = true; return 1;
     default: return 0;
     }
 }

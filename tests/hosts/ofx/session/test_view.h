@@ -31,6 +31,8 @@ enum : UINT {
     // as (width << 32) | height.
     view_preview_count,
     view_preview_size,
+    // The next idle step throws std::runtime_error("the view broke").
+    view_break,
 };
 
 inline constexpr const char* test_view_class = "velora_test_view";
@@ -79,6 +81,7 @@ private:
     std::shared_ptr<kl1::window> window_;
     HWND child_ = nullptr;
     bool editing_ = false;
+    bool broken_ = false;
     std::atomic<std::int64_t> last_size_{0};
 };
 
