@@ -133,8 +133,10 @@ TEST_F(cli_fixture, AProjectFileRestoresTheInstanceOnTheNextRun)
 TEST_F(cli_fixture, EveryDepthAndTheOpenGuiButtonRunToTheEnd)
 {
     for (const char* depth : {"8", "16", "float"}) {
+        std::optional<velora_test::editor_user> closer;
         const run_result r = velora_host({"--lut", "1=" + luts + "/warm-film.cube", "--depth", depth, "--open-gui",
-                                          "--output", at("depth.png")});
+                                          "--output", at("depth.png")},
+                                         [&](DWORD pid) { closer.emplace(std::vector<velora_test::editor_step>{}, 60000, pid); });
         EXPECT_EQ(r.exit_code, 0u) << depth << ": " << r.output;
         EXPECT_EQ(velora_host::read_png(at("depth.png")).height, 540) << depth;
     }

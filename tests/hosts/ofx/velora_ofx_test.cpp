@@ -9,6 +9,7 @@
 #include "core/chost.h"
 #include "core/velora.h"
 #include "ofx_session.h"
+#include "session/editor_user.h"
 #include "tools/velora-host/picture.h"
 #include "tools/velora-host/state_author.h"
 
@@ -157,7 +158,11 @@ TEST_F(instance_fixture, OpenGuiStoresTheWholeStateInTheHost)
     frame in = velora_host::frame_from_picture(velora_host::make_test_chart(64, 36), "OfxBitDepthFloat");
     frame out = frame::make("OfxBitDepthFloat", in.bounds);
     ASSERT_EQ(s.host.changed(*e, "Open GUI"), ofx::stat_ok);
-    ASSERT_EQ(s.host.render(*e, &in, &out, in.bounds), ofx::stat_ok);
+    {
+        velora_test::host_main_window main_window;
+        velora_test::editor_user closer({});
+        ASSERT_EQ(s.host.render(*e, &in, &out, in.bounds), ofx::stat_ok);
+    }
     auto& state = param(*e, "binaryStateParam");
     ASSERT_FALSE(state.writes.empty());
     const auto block = velora_test::unbase64(state.text);

@@ -61,6 +61,7 @@ editor_user::~editor_user() { finish(); }
 
 void editor_user::finish()
 {
+    finishing_ = true;
     if (thread_.joinable())
         thread_.join();
 }
@@ -70,12 +71,15 @@ void editor_user::run(DWORD timeout_ms, DWORD process)
     const DWORD start = GetTickCount();
     auto in_time = [&] { return GetTickCount() - start < timeout_ms; };
     HWND editor = nullptr;
-    while (in_time() && (editor = find_editor_window(process)) == nullptr)
+    while (in_time() && !finishing_ && (editor = find_editor_window(process)) == nullptr)
         Sleep(10);
     if (editor == nullptr)
         return;
+    // Without steps any editor is closed as it comes; steps need the test
+    // view's window.
     HWND child = nullptr;
-    while (in_time() && IsWindow(editor) && (child = FindWindowExA(editor, nullptr, test_view_class, nullptr)) == nullptr)
+    while (!steps_.empty() && in_time() && IsWindow(editor)
+           && (child = FindWindowExA(editor, nullptr, test_view_class, nullptr)) == nullptr)
         Sleep(10);
     saw_editor_ = true;
     char text[256] = {};

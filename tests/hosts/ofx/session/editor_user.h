@@ -1,7 +1,7 @@
 // Plays the user of a test view's editor from a thread of its own: waits
 // for the editor window of this process, makes the changes it was given
 // through the view's messages and closes the window with WM_CLOSE, as the
-// close box does. Whatever happens, it closes the window before it gives up,
+// close box does. Without steps it closes any editor, whatever its view. Whatever happens, it closes the window before it gives up,
 // so a render that runs the editor always comes back.
 #pragma once
 
@@ -58,7 +58,9 @@ public:
     editor_user(const editor_user&) = delete;
     editor_user& operator=(const editor_user&) = delete;
 
-    // Joins the thread; then the results below are final.
+    // Stops waiting for an editor that has not come (call it once the render
+    // that would run it returned) and joins the thread; then the results
+    // below are final.
     void finish();
     bool saw_editor() const { return saw_editor_; }
     // Every step ran (each wait was met in time).
@@ -78,6 +80,7 @@ private:
     std::vector<editor_step> steps_;
     std::thread thread_;
     std::atomic<bool> saw_editor_{false};
+    std::atomic<bool> finishing_{false};
     std::atomic<std::size_t> steps_done_{0};
     std::string title_;
     HWND owner_ = nullptr;
