@@ -11,36 +11,23 @@
 // Prints the median times and their ratio; exits 1 when the ratio is 2 or
 // more.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "core/chost.h"
 #include "core/velora.h"
 
 namespace {
 
 using kl1::float4;
-using clock_type = std::chrono::steady_clock;
+using velora_bench::median;
+using velora_bench::time_ms;
 
 constexpr std::size_t frame_pixels = 3840u * 2160u;
 constexpr double limit = 2.0;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <typename Pass>
-double time_pass(Pass pass)
-{
-    const auto start = clock_type::now();
-    pass();
-    return std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
-}
 
 } // namespace
 
@@ -59,13 +46,13 @@ int main(int argc, char** argv)
     std::vector<double> through_component, one_table;
     float sink = 0.0f;
     for (int round = 0; round < rounds; ++round) {
-        through_component.push_back(time_pass([&] {
+        through_component.push_back(time_ms([&] {
             kl1::icomponent_v1* c = component.get();
             for (std::size_t i = 0; i < frame_pixels; ++i)
                 c->process_pixel(static_cast<int>(i % 3840), static_cast<int>(i / 3840), &source[i], &result[i]);
         }));
         sink += result[frame_pixels / 2].g;
-        one_table.push_back(time_pass([&] {
+        one_table.push_back(time_ms([&] {
             const auto table = mixer->render_table();
             for (std::size_t i = 0; i < frame_pixels; ++i)
                 kl1::velora::lookup(*table, &source[i], &result[i]);

@@ -9,7 +9,6 @@
 // Prints the median times and their ratio; exits 1 when the ratio is 2 % or
 // more.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "core/chost.h"
 #include "core/lut_data.h"
 #include "core/velora.h"
@@ -26,7 +26,8 @@ namespace {
 
 using kl1::float4;
 using kl1::lut17;
-using clock_type = std::chrono::steady_clock;
+using velora_bench::median;
+using velora_bench::time_ms;
 
 // A look of its own for every slot, written as a 33-point CUBE file so that
 // loading goes through the reader and the resampling like a user's file.
@@ -56,14 +57,6 @@ void set_mode(kl1::icomponent_v1& c, int slot, int mode)
     auto* p = dynamic_cast<kl1::cparameter_integral_v1*>(
         c.get_parameter_by_name("LUT " + std::to_string(slot) + " Mix Mode").get());
     p->set(mode, false);
-}
-
-double seconds(clock_type::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace
@@ -106,16 +99,16 @@ int main(int argc, char** argv)
     std::vector<double> rebuild_times, pass_times;
     double checksum = 0.0;
     for (int round = 0; round < rounds + 1; ++round) {
-        auto start = clock_type::now();
-        for (int k = 0; k < rebuilds_per_round; ++k)
-            mixer->mix_luts();
-        const double one_rebuild = seconds(clock_type::now() - start) / rebuilds_per_round;
+        const double one_rebuild = time_ms([&] {
+            for (int k = 0; k < rebuilds_per_round; ++k)
+                mixer->mix_luts();
+        }) / rebuilds_per_round;
 
         const auto table = mixer->render_table();
-        start = clock_type::now();
-        for (std::size_t i = 0; i < frame.size(); ++i)
-            kl1::velora::lookup(*table, &frame[i], &out[i]);
-        const double pass = seconds(clock_type::now() - start);
+        const double pass = time_ms([&] {
+            for (std::size_t i = 0; i < frame.size(); ++i)
+                kl1::velora::lookup(*table, &frame[i], &out[i]);
+        });
         checksum += out[out.size() / 3].g + out[out.size() / 2].r;
         if (round > 0) {   // the first round warms caches and pages
             rebuild_times.push_back(one_rebuild);
@@ -125,9 +118,9 @@ int main(int argc, char** argv)
     const double rebuild_s = median(rebuild_times), pass_s = median(pass_times);
     const double ratio = rebuild_s / pass_s;
     std::printf("render table rebuild (5 slots, protect, boost, hue): %.3f ms (median of %d rounds of %d)\n",
-                rebuild_s * 1e3, rounds, rebuilds_per_round);
+                rebuild_s, rounds, rebuilds_per_round);
     std::printf("lookup pass over %dx%d, one thread:                   %.1f ms (median of %d)\n", width, height,
-                pass_s * 1e3, rounds);
+                pass_s, rounds);
     std::printf("rebuild / pass: %.3f %% (limit 2 %%)   [checksum %.3f]\n", ratio * 100.0, checksum);
     return ratio < 0.02 ? 0 : 1;
 }
