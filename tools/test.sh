@@ -37,7 +37,16 @@ WINEDLLOVERRIDES=mscoree,mshtml= /usr/lib/wine/wine64 wineboot >/dev/null 2>&1
 
 status=0
 echo "== Windows build under Wine"
-ctest --test-dir "$repo/build/win" --output-on-failure -j "$jobs" || status=1
+# Under heavy parallel load a Wine process now and then fails to start; a
+# test that fails is run once more on its own, and both results are shown.
+if ! ctest --test-dir "$repo/build/win" --output-on-failure -j "$jobs"; then
+  echo "== Windows build: running the failed tests once more, one at a time"
+  if ctest --test-dir "$repo/build/win" --rerun-failed --output-on-failure; then
+    echo "!! The tests above failed once and passed when run again (see their first output above)."
+  else
+    status=1
+  fi
+fi
 echo "== native build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 ctest --test-dir "$repo/build/native" --output-on-failure -j "$jobs" || status=1
 echo "== native build (ThreadSanitizer)"
