@@ -79,20 +79,29 @@ stand_in_host::stand_in_host(const std::filesystem::path& bundle_or_file)
                              + std::to_string(GetLastError()) + ")",
                          exit_bad_input);
     module_ = module;
-    auto count = entry_point<ofx::get_number_of_plugins_fn>(module, "OfxGetNumberOfPlugins");
-    auto get = entry_point<ofx::get_plugin_fn>(module, "OfxGetPlugin");
-    if (count == nullptr || get == nullptr) {
+    count_ = entry_point<ofx::get_number_of_plugins_fn>(module, "OfxGetNumberOfPlugins");
+    get_ = entry_point<ofx::get_plugin_fn>(module, "OfxGetPlugin");
+    try {
+        if (count_ == nullptr || get_ == nullptr)
+            throw host_error(utf8_of(file) + " is not an OpenFX plug-in file", exit_bad_input);
+        attach(utf8_of(file));
+    } catch (...) {
         FreeLibrary(module);
-        throw host_error(utf8_of(file) + " is not an OpenFX plug-in file", exit_bad_input);
+        throw;
     }
-    if (count() < 1 || (plugin_ = get(0)) == nullptr) {
-        FreeLibrary(module);
-        throw host_error(utf8_of(file) + " offers no plug-in", exit_plugin_failed);
-    }
-    if (std::string(plugin_->plugin_api ? plugin_->plugin_api : "") != ofx::image_effect_plugin_api) {
-        FreeLibrary(module);
-        throw host_error(utf8_of(file) + " offers no image effect", exit_plugin_failed);
-    }
+}
+
+stand_in_host::stand_in_host(ofx::get_number_of_plugins_fn* count, ofx::get_plugin_fn* get) : count_(count), get_(get)
+{
+    attach("the linked plug-in");
+}
+
+void stand_in_host::attach(const std::string& what)
+{
+    if (count_() < 1 || (plugin_ = get_(0)) == nullptr)
+        throw host_error(what + " offers no plug-in", exit_plugin_failed);
+    if (std::string(plugin_->plugin_api ? plugin_->plugin_api : "") != ofx::image_effect_plugin_api)
+        throw host_error(what + " offers no image effect", exit_plugin_failed);
     plugin_->set_host(suites.record());
 }
 
@@ -104,15 +113,9 @@ stand_in_host::~stand_in_host()
         FreeLibrary(static_cast<HMODULE>(module_));
 }
 
-int stand_in_host::plugin_count() const
-{
-    return entry_point<ofx::get_number_of_plugins_fn>(module_, "OfxGetNumberOfPlugins")();
-}
+int stand_in_host::plugin_count() const { return count_(); }
 
-ofx::plugin_record* stand_in_host::plugin(int nth) const
-{
-    return entry_point<ofx::get_plugin_fn>(module_, "OfxGetPlugin")(nth);
-}
+ofx::plugin_record* stand_in_host::plugin(int nth) const { return get_(nth); }
 
 ofx::status stand_in_host::call(const char* action, const void* handle, property_store* in_args,
                                 property_store* out_args)

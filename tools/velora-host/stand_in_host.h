@@ -38,6 +38,9 @@ std::filesystem::path plugin_file_of(const std::filesystem::path& bundle_or_file
 class stand_in_host {
 public:
     explicit stand_in_host(const std::filesystem::path& bundle_or_file);
+    // A plug-in linked into this program, through its two entry functions
+    // (tests that reach into the plug-in's objects while it runs).
+    stand_in_host(ofx::get_number_of_plugins_fn* count, ofx::get_plugin_fn* get);
     ~stand_in_host();
     stand_in_host(const stand_in_host&) = delete;
     stand_in_host& operator=(const stand_in_host&) = delete;
@@ -64,7 +67,11 @@ public:
     host_effect context;
 
 private:
+    void attach(const std::string& what);
+
     void* module_ = nullptr;
+    ofx::get_number_of_plugins_fn* count_ = nullptr;
+    ofx::get_plugin_fn* get_ = nullptr;
     ofx::plugin_record* plugin_ = nullptr;
     bool loaded_ = false;
 };
