@@ -4,51 +4,17 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
-#include <new>
 #include <stdexcept>
 #include <string>
 
-#include <unistd.h>
-
 #include "core/lut_data.h"
+#include "fuzz_input.h"
 
-namespace {
-
-const std::string& input_path()
-{
-    static const std::string path = [] {
-        const char* dir = std::getenv("TMPDIR");
-        std::string pattern = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/velora_fuzz_XXXXXX";
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        std::atexit([] { std::remove(input_path().c_str()); });
-        return pattern;
-    }();
-    return path;
-}
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using velora_fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string& path = input_path();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        std::abort();
-    if (size > 0)
-        std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const std::string& path = velora_fuzz::write_input(data, size);
 
     try {
         bool ok = false;
