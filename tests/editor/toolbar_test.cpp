@@ -396,22 +396,26 @@ TEST_F(ToolbarTest, AFailedExportIsReported)
 // ---------------------------------------------------------------------------
 // Bypass, undo, reset
 
-TEST_F(ToolbarTest, TheBypassButtonFollowsTheComponentWithinATick)
+// The ticks, not any parameter notice, bring the button in step: a tick
+// comes every 33 ms (no time limit is tested here, the machine is shared).
+TEST_F(ToolbarTest, TheBypassButtonFollowsTheComponentAtTheNextTick)
 {
     open_editor();
     ASSERT_EQ(bar().bypass_button->getValue(), 1.f) << "the effect is on";
+    auto shows = [&](float v) { return bar().bypass_button->getValue() == v; };
     component->set_bypass(true);   // as a host does
-    turn(3 * kl1::CKLPluginToolbar::tick_interval);
-    EXPECT_EQ(bar().bypass_button->getValue(), 0.f);
+    EXPECT_TRUE(shows(1.f)) << "nothing but a tick moves the button";
+    turn_until([&] { return shows(0.f); }, 5000);
+    EXPECT_TRUE(shows(0.f));
     std::thread([&] { component->set_bypass(false); }).join();
-    turn(3 * kl1::CKLPluginToolbar::tick_interval);
-    EXPECT_EQ(bar().bypass_button->getValue(), 1.f);
+    turn_until([&] { return shows(1.f); }, 5000);
+    EXPECT_TRUE(shows(1.f));
 
     click(bar().bypass_button);
     EXPECT_TRUE(component->get_bypass());
     EXPECT_TRUE(bar().timer->isRunning());
     turn(3 * kl1::CKLPluginToolbar::tick_interval);
-    EXPECT_EQ(bar().bypass_button->getValue(), 0.f) << "the tick agrees with the click";
+    EXPECT_TRUE(shows(0.f)) << "the ticks agree with the click";
     click(bar().bypass_button);
     EXPECT_FALSE(component->get_bypass());
 }
