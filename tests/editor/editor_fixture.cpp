@@ -61,17 +61,28 @@ void choose_file(HWND dialog, const std::wstring& path, int filter_index)
     for (int i = 0; i < 150 && IsWindow(dialog); ++i)
         Sleep(20);
     if (IsWindow(dialog)) {
-        // Say what is in the way (a question of the dialog's own, say).
+        // Something is in the way (a question of the dialog's own, say): say
+        // what, answer it "no", and cancel, so that the test fails instead of
+        // hanging.
+        struct search {
+            HWND dialog;
+        } s{dialog};
         EnumWindows(
-            [](HWND w, LPARAM) -> BOOL {
+            [](HWND w, LPARAM p) -> BOOL {
                 DWORD pid = 0;
                 GetWindowThreadProcessId(w, &pid);
-                if (pid == GetCurrentProcessId() && IsWindowVisible(w))
-                    fprintf(stderr, "open window: '%s' '%s'\n", kl1::utf16_to_utf8(window_text(w)).c_str(),
-                            kl1::utf16_to_utf8(item_text(w, 0xffff)).c_str());
+                if (pid != GetCurrentProcessId() || !IsWindowVisible(w))
+                    return TRUE;
+                fprintf(stderr, "open window: '%s' '%s'\n", kl1::utf16_to_utf8(window_text(w)).c_str(),
+                        kl1::utf16_to_utf8(item_text(w, 0xffff)).c_str());
+                wchar_t cls[16] = {};
+                GetClassNameW(w, cls, 16);
+                if (w != reinterpret_cast<search*>(p)->dialog && std::wstring(cls) == L"#32770")
+                    press_second(w);
                 return TRUE;
             },
-            0);
+            reinterpret_cast<LPARAM>(&s));
+        Sleep(200);
         press_dialog_button(dialog, IDCANCEL);
     }
 }
