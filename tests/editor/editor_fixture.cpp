@@ -7,25 +7,25 @@ namespace velora_test {
 
 using namespace VSTGUI;
 
-dialog_sequence::dialog_sequence(std::vector<std::function<void(HWND)>> steps, DWORD timeout_ms)
+dialog_sequence::dialog_sequence(std::vector<std::function<void(HWND)>> steps, DWORD timeout_ms, DWORD linger_ms)
 {
-    thread_ = std::thread([this, steps = std::move(steps), timeout_ms] {
+    thread_ = std::thread([this, steps = std::move(steps), timeout_ms, linger_ms] {
         HWND previous = nullptr;
-        for (const auto& step : steps) {
+        // The next box that is not the one just answered (which may still be
+        // closing), or null after `wait` ms.
+        auto next_box = [&](DWORD wait) -> HWND {
             const DWORD start = GetTickCount();
-            HWND box = nullptr;
-            while (GetTickCount() - start < timeout_ms) {
+            while (GetTickCount() - start < wait) {
                 HWND found = find_dialog_box();
-                if (found && found != previous) {
-                    box = found;
-                    break;
-                }
-                if (found == previous && previous && !IsWindow(previous))
+                if (found && found != previous)
+                    return found;
+                if (previous && !IsWindow(previous))
                     previous = nullptr;
                 Sleep(20);
             }
-            if (!box)
-                return;
+            return nullptr;
+        };
+        auto answer = [&](HWND box, const std::function<void(HWND)>& step) {
             // Let the box finish its activation (button texts are set then).
             Sleep(100);
             step(box);
@@ -33,6 +33,21 @@ dialog_sequence::dialog_sequence(std::vector<std::function<void(HWND)>> steps, D
             for (int i = 0; i < 250 && IsWindow(box); ++i)
                 Sleep(20);
             previous = box;
+        };
+        for (const auto& step : steps) {
+            HWND box = next_box(timeout_ms);
+            if (!box)
+                return;
+            answer(box, step);
+        }
+        if (linger_ms == 0)
+            return;
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < linger_ms) {
+            if (HWND box = next_box(linger_ms - (GetTickCount() - start))) {
+                ++unexpected_;
+                answer(box, press_second);
+            }
         }
     });
 }

@@ -81,16 +81,22 @@ public:
 };
 
 // Answers the dialog boxes that come up one after the other, in order, on a
-// thread of its own; each step waits for the previous box to close.
+// thread of its own; each step waits for the previous box to close. For
+// linger_ms after the last step it goes on watching: a box nobody expected
+// is answered with its second button (so that the test cannot hang) and
+// counted too.
 class dialog_sequence {
 public:
-    explicit dialog_sequence(std::vector<std::function<void(HWND)>> steps, DWORD timeout_ms = 20000);
+    explicit dialog_sequence(std::vector<std::function<void(HWND)>> steps, DWORD timeout_ms = 20000,
+                             DWORD linger_ms = 0);
     ~dialog_sequence();
     int answered() const { return answered_; }
+    int unexpected() const { return unexpected_; }
 
 private:
     std::thread thread_;
     std::atomic<int> answered_{0};
+    std::atomic<int> unexpected_{0};
 };
 
 // The texts of a message box: its caption and its message.

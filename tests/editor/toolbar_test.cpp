@@ -54,12 +54,14 @@ protected:
     // Types into the preset name field as the user does: click, type, Return.
     void type_preset_name(const std::string& text)
     {
-        click(bar().preset_name_field);
+        // No idle turn between the click and the typing: the field closes
+        // when it loses the focus, and other programs' windows may take it.
+        driver().click(centre(bar().preset_name_field));
         auto field = static_cast<HWND>(bar().preset_name_field->getPlatformTextEdit());
         ASSERT_NE(field, nullptr) << "the field opens for typing";
         SetWindowTextW(field, kl1::utf8_to_utf16(text).c_str());
         SendMessageW(field, WM_KEYDOWN, VK_RETURN, 0);
-        turn(30);
+        turn_until([&] { return !bar().preset_name_field->getPlatformTextEdit(); }, 5000);
         ASSERT_EQ(bar().preset_name_field->getText(), text);
     }
 
@@ -67,13 +69,21 @@ protected:
     int press(CView* button, std::vector<std::function<void(HWND)>> answers = {}, DWORD wait_ms = 1500)
     {
         const std::size_t expected = answers.size();
-        velora_test::dialog_sequence sequence(std::move(answers), expected ? 15000 : wait_ms);
-        click(button);
-        turn_until([&] {
-            return std::size_t(sequence.answered()) == expected && !velora_test::find_dialog_box();
-        });
+        int answered = 0;
+        {
+            velora_test::dialog_sequence sequence(std::move(answers), 15000, expected ? 300 : wait_ms);
+            click(button);
+            turn_until([&] {
+                return std::size_t(sequence.answered()) >= expected && !velora_test::find_dialog_box();
+            });
+            // While the sequence still watches, boxes that follow are answered.
+            const DWORD start = GetTickCount();
+            while (GetTickCount() - start < (expected ? 400u : wait_ms + 100))
+                turn(20);
+            answered = sequence.answered();
+        }
         turn(20);
-        return sequence.answered();
+        return answered;
     }
 
     std::vector<std::string> menu_titles()
@@ -88,7 +98,9 @@ protected:
     {
         driver().click(centre_of_arrow());
         auto* popup = dynamic_cast<CGenericOptionMenu*>(ui().frame->getModalView());
-        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup, nullptr) << "open: " << bar().preset_menu->isPopupOpen()
+                                  << " modal: " << ui().frame->getModalView()
+                                  << " focus: " << ui().frame->getFocusView();
         const auto titles = menu_titles();
         const auto at = std::find(titles.begin(), titles.end(), title);
         ASSERT_NE(at, titles.end()) << title;
@@ -208,9 +220,9 @@ TEST_F(ToolbarTest, SavingANewPresetListsItSortedAndCurrent)
     open_editor();
     const std::string b = preset_name("b"), a = preset_name("a");
     type_preset_name(b);
-    press(bar().save_button);
+    EXPECT_EQ(press(bar().save_button), 0);
     type_preset_name(a);
-    press(bar().save_button);
+    EXPECT_EQ(press(bar().save_button), 0);
     const auto titles = menu_titles();
     const auto pa = std::find(titles.begin(), titles.end(), a), pb = std::find(titles.begin(), titles.end(), b);
     ASSERT_NE(pa, titles.end());
@@ -226,7 +238,7 @@ TEST_F(ToolbarTest, SaveWithPresetShownCopiesTheTitleThenAsksBeforeOverwriting)
     open_editor();
     const std::string name = preset_name("x");
     type_preset_name(name);
-    press(bar().save_button);
+    EXPECT_EQ(press(bar().save_button), 0);
     ASSERT_EQ(bar().preset_menu->getCurrent()->getTitle(), name);
     const std::string path = bar().preset_folder() + "\\" + name + ".json";
     const std::string first = file_text(path);
@@ -276,7 +288,7 @@ TEST_F(ToolbarTest, ChoosingAPresetLoadsItAndDeletingAsksFirst)
     set("Master All", 61);
     const std::string name = preset_name("load");
     type_preset_name(name);
-    press(bar().save_button);
+    EXPECT_EQ(press(bar().save_button), 0);
 
     set("Master All", 100);
     ASSERT_TRUE(component->load_lut(write_cube("other.cube", {}), 1));
@@ -311,7 +323,7 @@ TEST_F(ToolbarTest, AnyChangeDisablesDelete)
     open_editor();
     const std::string name = preset_name("d");
     type_preset_name(name);
-    press(bar().save_button);
+    EXPECT_EQ(press(bar().save_button), 0);
     ASSERT_TRUE(delete_enabled());
     EXPECT_EQ(bar().delete_button->getIcon(), bar().delete_icon.get());
 
