@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs every test: the
 # Windows build under Wine (with an Xvfb display of its own for the tests
 # that draw), the native build of the core under the sanitizers, and a short
-# bounded fuzzing run of each LUT reader.
+# bounded fuzzing run of each LUT reader and of the preset reader.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
@@ -51,6 +51,6 @@ echo "== native build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 ctest --test-dir "$repo/build/native" --output-on-failure -j "$jobs" || status=1
 echo "== native build (ThreadSanitizer)"
 ctest --test-dir "$repo/build/tsan" --output-on-failure -j "$jobs" || status=1
-echo "== LUT readers under libFuzzer (AddressSanitizer, UndefinedBehaviorSanitizer)"
+echo "== LUT and preset readers under libFuzzer (AddressSanitizer, UndefinedBehaviorSanitizer)"
 ctest --test-dir "$repo/build/fuzz" --output-on-failure -j "$jobs" || status=1
 exit $status
