@@ -24,13 +24,19 @@ target_include_directories(velora_thirdparty SYSTEM INTERFACE "${VELORA_DEPS}/in
 target_compile_definitions(velora_thirdparty INTERFACE FMT_HEADER_ONLY)
 
 # The per-file constants and the exported component factory, one object
-# library per plug-in file. velora_view_default.cpp is the editor view
-# factory of a file without an editor; the editor library replaces it here.
+# library per plug-in file. In the Windows tree its editor view factory is
+# the editor's (the real view); native trees have no editor and take
+# velora_view_default.cpp, a factory that makes no view.
 function(velora_product_library name product_line identifier_part)
-  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/core/product.cpp ${CMAKE_SOURCE_DIR}/core/velora_view_default.cpp)
+  if(WIN32)
+    add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/core/product.cpp ${CMAKE_SOURCE_DIR}/editor/velora_view_factory.cpp)
+    target_link_libraries(${name} PUBLIC velora_editor velora_core)
+  else()
+    add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/core/product.cpp ${CMAKE_SOURCE_DIR}/core/velora_view_default.cpp)
+    target_link_libraries(${name} PUBLIC velora_core)
+  endif()
   target_compile_definitions(${name} PRIVATE
     VELORA_PRODUCT_LINE="${product_line}" VELORA_IDENTIFIER_PART="${identifier_part}")
-  target_link_libraries(${name} PUBLIC velora_core)
 endfunction()
 
 # A plug-in file: a DLL that exports only what is marked dllexport.

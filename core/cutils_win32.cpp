@@ -249,13 +249,15 @@ void cutils_win32::get_monitor_size(HWND window, std::int32_t* width, std::int32
 
 std::string cutils_win32::get_app_data_folder()
 {
-    char buffer[260] = {};
-    const DWORD n = GetEnvironmentVariableA("APPDATA", buffer, sizeof(buffer));
+    // Read wide and kept as UTF-8 like every other path, so that a user
+    // folder with non-ASCII letters still leads to a folder that can be made.
+    wchar_t buffer[260] = {};
+    const DWORD n = GetEnvironmentVariableW(L"APPDATA", buffer, 260);
     // A value that does not fit is as good as none: a cut path would point
     // somewhere else.
-    if (n == 0 || n >= sizeof(buffer))
+    if (n == 0 || n >= 260)
         return {};
-    const std::string folder = std::string(buffer, n) + get_path_separator() + maker_folder;
+    const std::string folder = utf16_to_utf8(std::wstring(buffer, n)) + get_path_separator() + maker_folder;
     create_directory(folder);
     return folder;
 }
@@ -269,16 +271,19 @@ bool cutils_win32::list_directory(const std::string& path, std::vector<std::stri
         dirs->clear();
     if (files)
         files->clear();
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((path + "\\*.*").c_str(), &entry);
+    // Wide, with names handed back as UTF-8, so that every listed name opens
+    // again through the UTF-8 file calls.
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(utf8_to_utf16(path + "\\*.*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE)
         return false;
     for (;;) {
-        std::string name = full_paths ? path + "\\" + entry.cFileName : std::string(entry.cFileName);
+        const std::string leaf = utf16_to_utf8(entry.cFileName);
+        std::string name = full_paths ? path + "\\" + leaf : leaf;
         auto* target = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? dirs : files;
         if (target)
             target->push_back(std::move(name));
-        if (!FindNextFileA(search, &entry))
+        if (!FindNextFileW(search, &entry))
             break;
     }
     const DWORD error = GetLastError();

@@ -6,13 +6,10 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/files.h"
 #include "core/iutils.h"
 #include "core/strings.h"
 #include "core/version.h"
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
 
 namespace kl1::lut_text {
 
@@ -25,28 +22,10 @@ bool is_space(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Opens by the UTF-16 form of the UTF-8 path, so that any file name works
-// on Windows. A path holding a NUL would name another file than asked for
-// and is never opened.
+// Binary mode: line ends are handled by the reader and written explicitly.
 std::FILE* open_file(const std::string& utf8_path, bool for_writing)
 {
-    const std::wstring wide = utf8_to_utf16(utf8_path);
-    if (wide.empty() || wide.find(L'\0') != std::wstring::npos)
-        return nullptr;
-#ifdef _WIN32
-    return _wfopen(wide.c_str(), for_writing ? L"wb" : L"rb");
-#else
-    // The native builds keep UTF-16 code units in the wide string; the file
-    // system wants the UTF-8 form back.
-    const std::string name = utf16_to_utf8(wide);
-    std::FILE* file = std::fopen(name.c_str(), for_writing ? "wb" : "rb");
-    struct stat info {};
-    if (file != nullptr && (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))) {
-        std::fclose(file);
-        return nullptr;
-    }
-    return file;
-#endif
+    return kl1::open_file(utf8_path, for_writing ? "wb" : "rb");
 }
 
 } // namespace

@@ -7,10 +7,7 @@
 #include <iterator>
 #include <string_view>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
+#include "core/files.h"
 #include "core/iutils.h"
 #include "core/log.h"
 #include "core/lut_data.h"
@@ -146,23 +143,12 @@ std::string preset_text(icomponent_v1& c)
     return out;
 }
 
-bool replace_file(const std::string& from, const std::string& to)
-{
-#ifdef _WIN32
-    // The narrow (ANSI) calls throughout, like the folder listing, so that a
-    // listed name always finds its file again.
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    return std::rename(from.c_str(), to.c_str()) == 0;
-#endif
-}
-
 // Writes text to path through a file beside it, so that a full disk or a
 // failed write leaves the old file (or none) rather than a part of the new
 // one. Text mode: line ends become CR LF on Windows.
 bool write_file(const std::string& path, const std::string& temporary, const std::string& text)
 {
-    std::FILE* file = std::fopen(temporary.c_str(), "w");
+    std::FILE* file = open_file(temporary, "w");
     if (file == nullptr)
         return false;
     bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
@@ -171,7 +157,7 @@ bool write_file(const std::string& path, const std::string& temporary, const std
     ok = std::fclose(file) == 0 && ok;
     ok = ok && replace_file(temporary, path);
     if (!ok)
-        std::remove(temporary.c_str());
+        remove_file(temporary);
     return ok;
 }
 
@@ -182,7 +168,7 @@ bool write_file(const std::string& path, const std::string& temporary, const std
 std::string read_file(const std::string& path)
 {
     std::string text;
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    std::FILE* file = open_file(path, "r");
     if (file == nullptr)
         return text;
     char buffer[65536];
@@ -427,7 +413,7 @@ int preset_manager::save_preset(const std::string& name, bool overwrite)
     const std::string base = folder + utils->get_path_separator() + name;
     const std::string path = base + ".json";
     if (!overwrite) {
-        if (std::FILE* existing = std::fopen(path.c_str(), "r")) {
+        if (std::FILE* existing = open_file(path, "r")) {
             std::fclose(existing);
             return preset_exists;
         }
@@ -483,7 +469,7 @@ void preset_manager::delete_preset(const std::string& name)
         return;
     const std::string folder = preset_folder();
     if (!folder.empty())
-        std::remove((folder + utils->get_path_separator() + name + ".json").c_str());
+        remove_file(folder + utils->get_path_separator() + name + ".json");
 }
 
 std::string preset_manager::preset_name_problem(const std::string& name, std::int32_t language)

@@ -214,10 +214,12 @@ TEST(Folders, CreateDirectoryReportsOnlyNewFolders)
 TEST(Folders, AppDataFolderIsMadeUnderAppdata)
 {
     cutils_win32 utils("Somebody Else", test_line);   // the folder is the maker's whatever the key
-    const auto base = fresh_folder("velora-appdata");
+    // A user folder with letters outside ASCII, as many users have.
+    const auto base = std::filesystem::temp_directory_path() / L"velora-appdata-J\u00fcrgen";
+    std::filesystem::remove_all(base);
     std::filesystem::create_directories(base);
     const std::string appdata = kl1::utf16_to_utf8(base.wstring());
-    SetEnvironmentVariableA("APPDATA", appdata.c_str());
+    SetEnvironmentVariableW(L"APPDATA", base.wstring().c_str());
     EXPECT_EQ(utils.get_app_data_folder(), appdata + "\\Korvane Labs");
     EXPECT_TRUE(std::filesystem::is_directory(base / "Korvane Labs"));
 
@@ -233,7 +235,7 @@ TEST(Folders, ListDirectorySortsEntriesIntoDirsAndFiles)
     cutils_win32 utils("Korvane Labs", test_line);
     const auto base = fresh_folder("velora-list");
     std::filesystem::create_directories(base / "sub");
-    for (const char* f : {"a.json", "b.json"})
+    for (const wchar_t* f : {L"a.json", L"Gr\u00fcn.json"})
         std::ofstream(base / f) << "{}";
     const std::string path = kl1::utf16_to_utf8(base.wstring());
 
@@ -242,11 +244,11 @@ TEST(Folders, ListDirectorySortsEntriesIntoDirsAndFiles)
     std::sort(dirs.begin(), dirs.end());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(dirs, (std::vector<std::string>{".", "..", "sub"}));
-    EXPECT_EQ(files, (std::vector<std::string>{"a.json", "b.json"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"Gr\xc3\xbcn.json", "a.json"}));
 
     ASSERT_TRUE(utils.list_directory(path, nullptr, &files, true));
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{path + "\\a.json", path + "\\b.json"}));
+    EXPECT_EQ(files, (std::vector<std::string>{path + "\\Gr\xc3\xbcn.json", path + "\\a.json"}));
 
     EXPECT_FALSE(utils.list_directory(path, nullptr, nullptr, false));
     EXPECT_FALSE(utils.list_directory("", &dirs, &files, false));

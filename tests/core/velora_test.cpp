@@ -121,12 +121,25 @@ TEST_F(velora_fixture, AnswersAsComponentAndAsLutExporter)
     EXPECT_EQ(out, static_cast<kl1::ccomponent_v1*>(component.get()));
 }
 
+#ifdef VELORA_NATIVE_TESTS
 TEST(Velora, WithoutAnEditorItMakesNoView)
 {
     velora_test::attached<kl1::velora> c;
     EXPECT_EQ(c.component->create_view(), nullptr);
     EXPECT_EQ(c.component->get_view(), nullptr);
 }
+#else
+// The Windows programs carry the editor, as the plug-in files do.
+TEST(Velora, ItsViewIsTheEditorsView)
+{
+    velora_test::attached<kl1::velora> c;
+    const auto view = c.component->create_view();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(c.component->get_view(), view);
+    EXPECT_NE(dynamic_cast<kl1::velora_view*>(view.get()), nullptr);
+    EXPECT_FALSE(view->is_open());
+}
+#endif
 
 // ---------------------------------------------------------------------------
 // The mix

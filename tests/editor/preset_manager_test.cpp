@@ -143,13 +143,15 @@ protected:
     {
         // Never destroyed: the removal at exit still needs it.
         static const std::string& root = *new std::string([] {
-            const fs::path folder = fs::temp_directory_path() / ("velora-presets-" + std::to_string(process_id()));
+            // A user folder with letters outside ASCII, as many users have.
+            const fs::path folder =
+                fs::temp_directory_path() / fs::u8path("velora-presets-J\xc3\xbcrgen-" + std::to_string(process_id()));
             fs::remove_all(folder);
             fs::create_directories(folder);
             const auto text = folder.u8string();
             std::string path(text.begin(), text.end());
 #ifdef _WIN32
-            SetEnvironmentVariableA("APPDATA", path.c_str());
+            SetEnvironmentVariableW(L"APPDATA", folder.wstring().c_str());
 #else
             setenv("APPDATA", path.c_str(), 1);
 #endif

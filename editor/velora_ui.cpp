@@ -1,0 +1,794 @@
+#include "editor/velora_ui.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "core/id.h"
+#include "core/iutils.h"
+#include "core/log.h"
+#include "core/velora.h"
+#include "editor/ccachednineparttiledbitmap.h"
+#include "editor/cklbitmap.h"
+#include "editor/cklimagepreview.h"
+#include "editor/cklplugintoolbar.h"
+#include "editor/cklscrollview.h"
+#include "editor/window.h"
+#include "widgets/ccontrol.h"
+#include "widgets/cfileselector.h"
+#include "widgets/ctextlabel.h"
+
+namespace kl1 {
+
+using namespace VSTGUI;
+
+namespace {
+
+// The tags of the rows' load buttons and name fields: the ids of the row
+// labels, which no parameter has.
+constexpr id row_ids[velora_ui::rows] = {id("LUT 1"), id("LUT 2"), id("LUT 3"), id("LUT 4"), id("LUT 5")};
+
+constexpr CCoord column_width = 494;   // 482 of content and a 12-point scrollbar
+constexpr CCoord content_width = 482;
+constexpr CCoord header_height = 64;
+constexpr CCoord row_height = 120;
+constexpr CCoord label_font_size = 14;
+constexpr CCoord row_top = label_font_size + 5 + 10;   // K: the rows' second line
+
+const CColor background_colour(47, 47, 47, 255);
+const CColor label_colour(155, 155, 155, 255);
+const CColor invisible(255, 255, 255, 0);
+
+int32 tag_of(const std::shared_ptr<iparameter_v1>& p) { return p ? static_cast<int32>(p->get_id()) : -1; }
+
+std::shared_ptr<iparameter_v1> by_name(const std::shared_ptr<icomponent_v1>& c, const char* name)
+{
+    return c ? c->get_parameter_by_name(name) : nullptr;
+}
+
+float value_as_float(const parameter_value& v)
+{
+    switch (v.type) {
+    case parameter_continuous: return v.value.f;
+    case parameter_integral: return static_cast<float>(v.value.i);
+    case parameter_boolean: return v.value.b != 0 ? 1.0f : 0.0f;
+    default: return 0.0f;
+    }
+}
+
+std::int32_t get_int(const std::shared_ptr<iparameter_v1>& p)
+{
+    const parameter_value v = p->get_value();
+    return v.type == parameter_integral ? v.value.i : static_cast<std::int32_t>(value_as_float(v));
+}
+
+bool get_bool(const std::shared_ptr<iparameter_v1>& p) { return value_as_float(p->get_value()) != 0.0f; }
+
+// Typed sets as the editor makes them: never from the host, and only of the
+// parameter's own type (a set of another type would be refused anyway).
+void set_float(const std::shared_ptr<iparameter_v1>& p, float x)
+{
+    parameter_value v = p->get_value();
+    if (v.type != parameter_continuous)
+        return;
+    v.value.f = x;
+    p->set_value(v, false);
+}
+
+void set_int(const std::shared_ptr<iparameter_v1>& p, std::int32_t x)
+{
+    parameter_value v = p->get_value();
+    if (v.type != parameter_integral)
+        return;
+    v.value.i = x;
+    p->set_value(v, false);
+}
+
+void set_bool(const std::shared_ptr<iparameter_v1>& p, bool x)
+{
+    if (!p)
+        return;
+    parameter_value v = p->get_value();
+    if (v.type != parameter_boolean)
+        return;
+    v.value.b = x ? 1 : 0;
+    p->set_value(v, false);
+}
+
+SharedPointer<CCachedNinePartTiledBitmap> panel_bitmap(const char* name)
+{
+    auto nine = makeOwned<CNinePartTiledBitmap>(CResourceDescription(name), CNinePartTiledDescription(3, 3, 3, 3));
+    return make_cached_nine_part(nine);
+}
+
+SharedPointer<CBitmap> plain_bitmap(const char* name) { return makeOwned<CBitmap>(CResourceDescription(name)); }
+
+CViewContainer* section(CFrame* frame, CCachedNinePartTiledBitmap* background, const CRect& r)
+{
+    auto* c = new CViewContainer(r);
+    background->prepare(frame, r.getWidth(), r.getHeight());
+    c->setBackground(background);
+    return c;
+}
+
+CTextLabel* section_label(const std::string& text, const CRect& r, CFontDesc* font)
+{
+    auto* l = new CTextLabel(r, text.c_str());
+    l->setAntialias(true);
+    l->setFont(font);
+    l->setFontColor(label_colour);
+    l->setBackColor(invisible);
+    l->setFrameColor(invisible);
+    l->setHoriAlign(kLeftText);
+    l->setBackground(nullptr);
+    return l;
+}
+
+CTextLabel* picture_label(const CRect& r, CBitmap* picture)
+{
+    auto* l = new CTextLabel(r, "", picture);
+    l->setHoriAlign(kLeftText);
+    return l;
+}
+
+struct slider_range {
+    float min, max, default_value;
+};
+
+} // namespace
+
+velora_ui::velora_ui(std::weak_ptr<icomponent_v1> owner) : cview_v1(std::move(owner)) {}
+
+velora_ui::~velora_ui()
+{
+    // A view dropped while its editor was still open: the frame holds the
+    // toolbar, which holds the frame; closing it breaks that circle.
+    if (frame) {
+        if (toolbar)
+            remove_parameter_listener(toolbar);
+        editor_thread = 0;
+        frame->close();
+        forget_controls();
+    }
+    frame = nullptr;
+}
+
+double velora_ui::ui_scale()
+{
+    iutils* utils = get_utils();
+    const double scale = utils ? utils->get_ui_scale() : 1.0;
+    return scale > 0 ? scale : 1.0;
+}
+
+bool velora_ui::on_editor_thread() const
+{
+    const std::uint32_t t = editor_thread.load();
+    return t != 0 && t == GetCurrentThreadId();
+}
+
+void velora_ui::forget_controls()
+{
+    load_buttons = {};
+    name_fields = {};
+    mix_switches = {};
+    enable_buttons = {};
+    solo_buttons = {};
+    intensity_sliders = {};
+    master_average_slider = master_all_slider = protect_slider = boost_slider = hue_slider = nullptr;
+    preview = nullptr;
+    preview_scroll = nullptr;
+    rows_scroll = nullptr;
+    toolbar = nullptr;
+}
+
+std::shared_ptr<iparameter_v1> velora_ui::row_parameter(std::uint64_t row, const std::string& suffix)
+{
+    const auto c = component.lock();
+    if (!c)
+        return {};
+    return c->get_parameter_by_name("LUT " + std::to_string(row + 1) + " " + suffix);
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void velora_ui::build_ui()
+{
+    lut_loaded = false;
+    CControl::kDefaultValueModifier = kAlt;
+    editor_thread = GetCurrentThreadId();
+
+    const double scale = ui_scale();
+    const view_size size = get_size();
+    const CCoord W = size.width / scale, H = size.height / scale;
+
+    if (frame) {
+        if (toolbar)
+            remove_parameter_listener(toolbar);
+        frame->close();
+        forget_controls();
+    }
+    frame = new CFrame(CRect(0, 0, W, H), nullptr);   // ours and the frame's own reference
+    if (!window || !frame->open(window->frame_parent, PlatformType::kDefaultNative))
+        return;
+    frame->setBackgroundColor(background_colour);
+    frame->enableTooltips(true, 4000);
+    frame->setZoom(scale);
+
+    const auto c = component.lock();
+
+    // The preview column.
+    const CRect preview_rect(0, 0, W - column_width, H);
+    preview = new CKLImagePreview(preview_rect, component);
+    preview_scroll = new CKLScrollView(preview_rect, preview_rect,
+                                       CScrollView::kHorizontalScrollbar | CScrollView::kVerticalScrollbar |
+                                           CScrollView::kAutoHideScrollbars,
+                                       16, nullptr);
+    preview_scroll->setBackgroundColor(kBlackCColor);
+    preview_scroll->setScrollbarWidth(12);
+    for (CScrollbar* bar : {preview_scroll->getHorizontalScrollbar(), preview_scroll->getVerticalScrollbar()}) {
+        if (!bar)
+            continue;
+        bar->setBackgroundColor(kBlackCColor);
+        bar->setFrameColor(kBlackCColor);
+        bar->setScrollerColor(background_colour);
+        bar->setValue(0.5f);
+    }
+    preview_scroll->addView(preview);
+    frame->addView(preview_scroll);
+
+    // The right column.
+    rows_scroll = new CScrollView(CRect(W - column_width, header_height, W, H), CRect(0, 0, column_width, 960),
+                                  CScrollView::kVerticalScrollbar | CScrollView::kDontDrawFrame, 16, nullptr);
+    rows_scroll->setBackgroundColor(background_colour);
+    rows_scroll->setScrollbarWidth(12);
+    if (CScrollbar* bar = rows_scroll->getVerticalScrollbar()) {
+        bar->setBackgroundColor(kBlackCColor);
+        bar->setFrameColor(kBlackCColor);
+        bar->setScrollerColor(background_colour);
+        bar->setValue(0);
+    }
+    frame->addView(rows_scroll);
+
+    language = 0;
+    if (c)
+        if (const auto host = c->get_host())
+            language = host->get_language();
+
+    const auto panel = panel_bitmap("panel.png");
+    const auto panel_first = panel_bitmap("panel_first.png");
+    const auto panel_top = panel_bitmap("panel_top.png");
+    const auto open_icon = plain_bitmap("open.png");
+    const auto eye_icon = plain_bitmap("auge.png");
+    const auto star_icon = plain_bitmap("star.png");
+    const auto average_sum = plain_bitmap("average_sum.png");
+    const auto switch_picture = plain_bitmap("switch.png");
+    const auto handle = plain_bitmap("slider_handle.png");
+    const auto label_font = make_font("Arial", label_font_size, kBoldFace);
+    const std::string tip_load = localize(language, "{en:Loads a LUT.}{de:Lädt eine LUT.}");
+    const std::string tip_mix = localize(language, "{en:Changes LUT mixing mode between average and sum.}"
+                                                   "{de:Schaltet LUT-Mischmodus zwischen Durchschnitt und Summe um.}");
+    const std::string tip_enable =
+        localize(language, "{en:Disables/Enables this LUT.}{de:Deaktiviert/Aktiviert diese LUT.}");
+    const std::string tip_solo = localize(
+        language, "{en:Deactivates all other LUTs (Solo).}{de:Alle anderen LUTs deaktivieren (Solo).}");
+    const std::string tip_intensity =
+        localize(language, "{en:Changes the LUT intensity.}{de:Regelt die Intensität der LUT.}");
+    const std::string no_lut = localize(language, "{en:No LUT loaded}{de:Keine LUT geladen}");
+
+    auto make_slider = [&](const CRect& r, int32 tag, slider_range range, const std::string& tooltip) {
+        auto* s = new CFancySlider(r, this, tag, static_cast<int32>(r.left),
+                                   static_cast<int32>(r.right - handle->getWidth()), handle);
+        s->setOffsetHandle(CPoint(0, 13));
+        s->reset_on_right_click = true;
+        s->setMin(range.min);
+        s->setMax(range.max);
+        s->setDefaultValue(range.default_value);
+        if (!tooltip.empty())
+            s->setTooltipText(tooltip.c_str());
+        return s;
+    };
+    auto make_button = [&](const CRect& r, int32 tag, std::int32_t style, CBitmap* icon, const std::string& tip) {
+        auto* b = new CKLButton(r, this, tag, style, "button.png");
+        b->setIcon(icon);
+        b->setTooltipText(tip.c_str());
+        return b;
+    };
+
+    const std::uint32_t solo_id = [&] {
+        const auto p = by_name(c, "Solo Selector");
+        return p ? p->get_id() : 0xffffffffu;
+    }();
+
+    // The five LUT rows.
+    for (std::size_t n = 0; n < rows; ++n) {
+        const CCoord top = row_height * static_cast<CCoord>(n);
+        auto* row = section(frame, n == 0 ? panel_first : panel, CRect(0, top, content_width, top + row_height));
+        const int32 intensity_tag = tag_of(row_parameter(n, "Intensity"));
+        const int32 enabled_tag = tag_of(row_parameter(n, "Enabled"));
+        const int32 mix_tag = tag_of(row_parameter(n, "Mix Mode"));
+        const int32 row_tag = static_cast<int32>(row_ids[n].value());
+
+        row->addView(section_label("LUT " + std::to_string(n + 1),
+                                   CRect(47, 10, 147, 10 + label_font_size), label_font));
+        const CCoord symbols_left = 330 - average_sum->getWidth() / 2;
+        row->addView(picture_label(
+            CRect(symbols_left, 10, symbols_left + average_sum->getWidth(), 10 + average_sum->getHeight()),
+            average_sum));
+        load_buttons[n] = make_button(CRect(20, row_top, 43, row_top + 22), row_tag, CKLButton::kKickStyle, open_icon,
+                                      tip_load);
+        row->addView(load_buttons[n]);
+
+        auto* name = new CKLTextEdit(CRect(47, 29, 297, 51), this, row_tag);
+        name->setAntialias(true);
+        name->setBackColor(CColor(38, 38, 38, 255));
+        name->setFrameColor(CColor(99, 99, 99, 255));
+        name->setFont(kNormalFont);
+        name->setFontColor(CColor(143, 143, 143, 255));
+        name->setHoriAlign(kLeftText);
+        name->setTextInset(CPoint(2, 2));
+        name->setText(no_lut);
+        name->setReadOnly(true);
+        name_fields[n] = name;
+        row->addView(name);
+
+        auto* mix = new CHorizontalSwitch(CRect(307, row_top - 1, 353, row_top + 23), this, mix_tag, 2, 24, 2,
+                                          switch_picture, CPoint(0, 0));
+        mix->setTooltipText(tip_mix.c_str());
+        mix_switches[n] = mix;
+        row->addView(mix);
+
+        enable_buttons[n] = make_button(CRect(386, 29, 409, 51), enabled_tag, CKLButton::kOnOffStyle, eye_icon,
+                                        tip_enable);
+        row->addView(enable_buttons[n]);
+        solo_buttons[n] = make_button(CRect(419, 29, 442, 51), static_cast<int32>(solo_id), CKLButton::kOnOffStyle,
+                                      star_icon, tip_solo);
+        row->addView(solo_buttons[n]);
+
+        // Rows 4 and 5 may subtract their LUT.
+        const slider_range range{n >= 3 ? -150.0f : 0.0f, 150.0f, 100.0f};
+        intensity_sliders[n] =
+            make_slider(CRect(15, row_top + 30, 457, row_top + 80), intensity_tag, range, tip_intensity);
+        row->addView(intensity_sliders[n]);
+
+        rows_scroll->addView(row);
+        update_lut_name(c, static_cast<int>(n));
+    }
+
+    // The master section.
+    {
+        auto* master = section(frame, panel, CRect(0, 600, content_width, 770));
+        auto* label = section_label("Master ", CRect(20, 14, 220, 28), label_font);
+        label->sizeToFit();
+        master->addView(label);
+        const CCoord w = std::trunc(label->getViewSize().getWidth());
+        master->addView(picture_label(CRect(20 + w, 14, 33 + w, 27), average_sum));
+        master_average_slider = make_slider(
+            CRect(15, label_font_size + 2 + 14, 457, label_font_size + 66), tag_of(by_name(c, "Master Average")),
+            {0, 150, 100},
+            localize(language,
+                     "{en:The summed intensity of all LUTs in \"Average\" mode gets scaled to 100% which can be "
+                     "reduced with this slider.}{de:Alle verrechneten LUTs, die auf \"Durchschnitt\" stehen, ergeben "
+                     "zusammen eine Intensität von 100%, welche über diesen Regler reduziert werden kann.}"));
+        master->addView(master_average_slider);
+        master->addView(section_label("Master", CRect(20, 90, 220, 104), label_font));
+        master_all_slider = make_slider(
+            CRect(15, 106, 457, 156), tag_of(by_name(c, "Master All")), {0, 150, 100},
+            localize(language, "{en:Changes the intensity of all loeaded LUTs.}{de:Regelt die Gesammtintensität "
+                               "aller in Velora angewengeten LUTs.}"));
+        master->addView(master_all_slider);
+        rows_scroll->addView(master);
+    }
+
+    // The skin-tone section.
+    {
+        auto* skin = section(frame, panel, CRect(0, 770, content_width, 960));
+        skin->addView(section_label(localize(language, "{en:Protect Skin Tones}{de:Hauttöne Schützen}"),
+                                    CRect(20, 20, 220, 34), label_font));
+        skin->addView(section_label(localize(language, "{en:Boost Skin Tones}{de:Hauttöne Verstärken}"),
+                                    CRect(262, 20, 462, 34), label_font));
+        protect_slider =
+            make_slider(CRect(15, 36, 215, 86), tag_of(by_name(c, "Protect Skin Tones")), {0, 100, 0}, "");
+        skin->addView(protect_slider);
+        boost_slider =
+            make_slider(CRect(257, 36, 457, 86), tag_of(by_name(c, "Boost Skin Tones")), {-100, 100, 0}, "");
+        skin->addView(boost_slider);
+        skin->addView(section_label(localize(language, "{en:Skin Tone Hue}{de:Farbton Haut}"),
+                                    CRect(262, 106, 462, 120), label_font));
+        hue_slider = make_slider(CRect(257, 122, 457, 172), tag_of(by_name(c, "Skin Tone Hue")), {-100, 100, 0}, "");
+        skin->addView(hue_slider);
+        rows_scroll->addView(skin);
+    }
+
+    // The header: the logo under the toolbar, which covers it with its panels.
+    auto* header = section(frame, panel_top, CRect(W - column_width, 0, W, header_height));
+    header->addView(new CTextLabel(CRect(20, 8, 456, 56), "", make_kl_bitmap("logo_small.png", 1)));
+    frame->addView(header);
+
+    toolbar = new CKLPluginToolbar(CRect(W - column_width, 0, W, header_height), frame, component, window);
+    add_parameter_listener(toolbar);
+    toolbar->setUndoRedo(true, {}, {});
+    frame->addView(toolbar);
+}
+
+// ---------------------------------------------------------------------------
+// Controls to parameters
+
+void velora_ui::valueChanged(CControl* ctl)
+{
+    const auto c = component.lock();
+    if (!c || !ctl)
+        return;
+    const float x = ctl->getValue();
+
+    if (x > 0.5f) {
+        for (std::size_t i = 0; i < rows; ++i) {
+            if (ctl == load_buttons[i]) {
+                // The dialog opens at the next idle turn, outside the mouse handling.
+                load_row = static_cast<std::int32_t>(i);
+                load_requested = true;
+                return;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (ctl == enable_buttons[i]) {
+            cancel_solo(c);
+            break;
+        }
+        if (ctl == solo_buttons[i]) {
+            toggle_solo(c, static_cast<int>(i), x > 0.5f);
+            break;
+        }
+    }
+
+    const auto p = c->get_parameter_by_id(static_cast<std::uint32_t>(ctl->getTag()));
+    if (!p)
+        return;
+    for (std::size_t j = 0; j < rows; ++j) {
+        if (ctl == intensity_sliders[j]) {
+            set_float(p, x);
+            return;
+        }
+        if (ctl == enable_buttons[j]) {
+            set_bool(p, x > 0.5f);
+            return;
+        }
+        if (ctl == mix_switches[j]) {
+            // Left (0) is average (1), right (1) is sum (0).
+            set_int(p, x <= 0.5f ? 1 : 0);
+            return;
+        }
+    }
+    for (CControl* slider : std::initializer_list<CControl*>{master_average_slider, master_all_slider, protect_slider,
+                                                             boost_slider, hue_slider}) {
+        if (ctl == slider) {
+            set_float(p, x);
+            return;
+        }
+    }
+}
+
+void velora_ui::cancel_solo(const std::shared_ptr<icomponent_v1>& c)
+{
+    const auto solo = by_name(c, "Solo Selector");
+    if (!solo)
+        return;
+    const std::int32_t k = get_int(solo);
+    if (k == -1)
+        return;
+    set_int(solo, -1);
+    if (k >= 0 && k < static_cast<std::int32_t>(rows) && solo_buttons[static_cast<std::size_t>(k)])
+        solo_buttons[static_cast<std::size_t>(k)]->setValue(0);
+}
+
+void velora_ui::toggle_solo(const std::shared_ptr<icomponent_v1>& c, int n, bool pressed)
+{
+    const auto solo = by_name(c, "Solo Selector");
+    const auto saved = by_name(c, "Saved Mute State");
+    if (solo && saved) {
+        const std::int32_t current = get_int(solo);
+        if (current == -1 && pressed) {
+            set_int(solo, n);
+            std::int32_t mask = 0;
+            for (std::size_t i = 0; i < rows; ++i) {
+                const auto enabled = row_parameter(i, "Enabled");
+                if (!enabled)
+                    continue;
+                if (get_bool(enabled))
+                    mask |= 1 << i;
+                set_bool(enabled, static_cast<int>(i) == n);
+            }
+            set_int(saved, mask);
+        } else if (current == n || pressed) {
+            if (pressed) {
+                // The solo moves on; the mask of the first solo stays.
+                const std::int32_t k = current;
+                set_int(solo, n);
+                if (k >= 0 && k < static_cast<std::int32_t>(rows)) {
+                    if (auto* button = solo_buttons[static_cast<std::size_t>(k)])
+                        button->setValue(0);
+                    set_bool(row_parameter(static_cast<std::uint64_t>(k), "Enabled"), false);
+                }
+                set_bool(row_parameter(static_cast<std::uint64_t>(n), "Enabled"), true);
+            } else {
+                const std::int32_t mask = get_int(saved);
+                for (std::size_t i = 0; i < rows; ++i)
+                    set_bool(row_parameter(i, "Enabled"), (mask >> i) & 1);
+                set_int(solo, -1);
+            }
+        }
+    }
+    if (c)
+        if (const auto host = c->get_host())
+            host->request_redraw();
+}
+
+// ---------------------------------------------------------------------------
+// Parameters to controls
+
+void velora_ui::on_parameter_changed(std::shared_ptr<iparameter_v1> p, bool from_host)
+{
+    const std::uint32_t thread = editor_thread.load();
+    if (!p || thread == 0)
+        return;   // no editor: nothing shows the change
+    if (thread != GetCurrentThreadId()) {
+        // The controls belong to the editor's thread; the next idle turn shows
+        // the parameter's value as it is then.
+        std::lock_guard lock(pending_mutex);
+        for (auto& queued : pending_changes)
+            if (queued.parameter == p) {
+                queued.from_host = queued.from_host || from_host;
+                return;
+            }
+        pending_changes.push_back({std::move(p), from_host});
+        return;
+    }
+    apply_parameter_change(p, from_host);
+}
+
+void velora_ui::apply_parameter_change(const std::shared_ptr<iparameter_v1>& p, bool from_host)
+{
+    cview_v1::on_parameter_changed(p, from_host);
+    if (!frame)
+        return;
+    const parameter_value v = p->get_value();
+    const int32 tag = static_cast<int32>(p->get_id());
+    auto show = [](CControl* control, float value) {
+        control->setValue(value);
+        control->invalid();
+    };
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (intensity_sliders[i] && intensity_sliders[i]->getTag() == tag) {
+            show(intensity_sliders[i], value_as_float(v));
+            break;
+        }
+        if (enable_buttons[i] && enable_buttons[i]->getTag() == tag) {
+            show(enable_buttons[i], value_as_float(v) != 0.0f ? 1.f : 0.f);
+            break;
+        }
+        if (mix_switches[i] && mix_switches[i]->getTag() == tag) {
+            show(mix_switches[i], v.value.i == 1 ? 0.f : 1.f);
+            break;
+        }
+        // Every row's solo button carries the solo selector: all five follow.
+        if (solo_buttons[i] && solo_buttons[i]->getTag() == tag)
+            show(solo_buttons[i], static_cast<std::int32_t>(i) == v.value.i ? 1.f : 0.f);
+    }
+    for (CControl* slider : std::initializer_list<CControl*>{master_average_slider, master_all_slider, protect_slider,
+                                                             boost_slider, hue_slider}) {
+        if (slider && slider->getTag() == tag) {
+            show(slider, value_as_float(v));
+            break;
+        }
+    }
+    if (from_host) {
+        frame->invalidRect(frame->getViewSize());
+        frame->setDirty(false);
+    }
+}
+
+void velora_ui::update_lut_name(int slot)
+{
+    if (slot < 0 || slot >= static_cast<int>(rows) || editor_thread.load() == 0)
+        return;
+    if (!on_editor_thread()) {
+        std::lock_guard lock(pending_mutex);
+        if (std::find(pending_names.begin(), pending_names.end(), slot) == pending_names.end())
+            pending_names.push_back(slot);
+        return;
+    }
+    update_lut_name(component.lock(), slot);
+}
+
+void velora_ui::update_lut_name(const std::shared_ptr<icomponent_v1>& c, int n)
+{
+    if (!frame || n < 0 || n >= static_cast<int>(rows))
+        return;
+    CKLTextEdit* field = name_fields[static_cast<std::size_t>(n)];
+    auto* mixer = dynamic_cast<velora*>(c.get());
+    if (!field || !mixer)
+        return;
+    const std::string name = mixer->get_file_name(static_cast<std::size_t>(n));
+    if (name.empty()) {
+        field->setText("");
+        field->invalid();
+        return;
+    }
+    std::size_t pos = name.rfind('/');
+    if (pos == std::string::npos)
+        pos = name.rfind('\\');
+    if (pos == std::string::npos)
+        return;
+    field->setText(name.substr(pos + 1));
+    field->invalid();
+}
+
+void velora_ui::update_preview(std::shared_ptr<image> result)
+{
+    if (!result)
+        return;
+    if (on_editor_thread()) {
+        update_preview(*result);
+        return;
+    }
+    if (editor_thread.load() == 0)
+        return;
+    // Copied now: the sender may reuse its image as soon as we return.
+    auto copy = std::make_shared<image>();
+    image::copy_from(*copy, *result);
+    std::lock_guard lock(pending_mutex);
+    pending_preview = std::move(copy);
+}
+
+void velora_ui::update_preview(const image& picture)
+{
+    if (preview)
+        preview->setImage(picture);
+}
+
+void velora_ui::run_pending()
+{
+    std::vector<pending_change> changes;
+    std::vector<int> names;
+    std::shared_ptr<image> picture;
+    {
+        std::lock_guard lock(pending_mutex);
+        changes.swap(pending_changes);
+        names.swap(pending_names);
+        picture = std::move(pending_preview);
+    }
+    for (const auto& change : changes)
+        apply_parameter_change(change.parameter, change.from_host);
+    if (!names.empty()) {
+        const auto c = component.lock();
+        for (int n : names)
+            update_lut_name(c, n);
+    }
+    if (picture)
+        update_preview(*picture);
+}
+
+// ---------------------------------------------------------------------------
+// Idle turns and the LUT file dialog
+
+bool velora_ui::idle()
+{
+    if (!cview_v1::idle())
+        return false;
+    run_pending();
+    if (preview)
+        preview->updateBitmap();
+    if (frame) {
+        if (load_requested)
+            load_lut_file(component.lock());
+        frame->idle();
+    }
+    return true;
+}
+
+void velora_ui::load_lut_file(const std::shared_ptr<icomponent_v1>& c)
+{
+    load_requested = false;
+    if (!c)
+        return;
+    const auto host = c->get_host();
+    language = host ? host->get_language() : 0;
+
+    auto selector = owned(CNewFileSelector::create(frame, CNewFileSelector::kSelectFile));
+    selector->setAllowMultiFileSelection(false);
+    selector->setTitle(localize(language, "{en:Load LUT}{de:LUT Laden}"));
+    selector->addFileExtension(CFileExtension("3DL LUT", "3dl"));
+    selector->addFileExtension(CFileExtension("Cube LUT", "cube"));
+    if (!selector->runModal() || selector->getNumSelectedFiles() == 0)
+        return;
+    const std::string path = selector->getSelectedFile(0);
+    const int row = load_row;
+    if (auto* mixer = dynamic_cast<velora*>(c.get())) {
+        // A damaged file leaves the slot as it was; the user hears why.
+        std::string error;
+        try {
+            mixer->load_lut(path, static_cast<std::size_t>(row));
+        } catch (const std::exception& e) {
+            error = e.what();
+        } catch (...) {
+            error = localize(language, "{en:unknown error}{de:unbekannter Fehler}");
+        }
+        if (!error.empty()) {
+            log("Cannot load LUT file {}: {}", path, error);
+            if (iutils* utils = get_utils()) {
+                const std::string message = localize(language, "{en:Cannot load the LUT file \"}{de:Die LUT-Datei \"}") +
+                                            path +
+                                            localize(language, "{en:\": }{de:\" kann nicht geladen werden: }") + error;
+                utils->show_message(window ? window->handle : nullptr, c->get_name(), message, "");
+            }
+        }
+    }
+    update_lut_name(c, row);
+    if (host)
+        host->request_redraw();
+    lut_loaded = true;
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+void velora_ui::close()
+{
+    editor_thread = 0;
+    if (frame) {
+        // The toolbar dies with the frame: it must hear of no more changes.
+        if (toolbar)
+            remove_parameter_listener(toolbar);
+        frame->close();
+        frame = nullptr;
+        forget_controls();
+    }
+    {
+        std::lock_guard lock(pending_mutex);
+        pending_changes.clear();
+        pending_names.clear();
+        pending_preview.reset();
+    }
+    if (const auto c = component.lock()) {
+        if (const auto bypass = c->get_parameter_by_id(id("Global Bypass")))
+            set_bool(bypass, false);
+        show_saving_warning(c);
+    }
+    cview_v1::close();
+}
+
+void velora_ui::show_saving_warning(const std::shared_ptr<icomponent_v1>& c)
+{
+    const auto host = c->get_host();
+    iutils* utils = get_utils();
+    if (!lut_loaded || !host || host->get_host_kind() != host_premiere_pro || !utils)
+        return;
+    static const std::string value_name = "ppro_lut_saving_message";
+    std::vector<std::uint8_t> value;
+    if (!utils->get_binary_value(value_name, value) || value.empty()) {
+        value = {1};
+        utils->set_binary_value(value_name, value);
+    }
+    if (value[0] != 1)
+        return;
+    const std::int32_t lang = host->get_language();
+    void* parent = nullptr;
+    if (!host->get_parent_window(&parent))
+        parent = nullptr;
+    const bool ok = utils->show_message(
+        static_cast<HWND>(parent), c->get_vendor() + " " + c->get_name(),
+        localize(lang, "{en:You changed at least one LUT. Please wait at least 5 seconds after closing the Plugin-GUI "
+                       "(and this warning) before saving the Premiere Pro project. Otherwise it can happen that the "
+                       "new LUT(s) are not saved within the project.}{de:Du hast wenigstens eine LUT neu geladen. "
+                       "Bitte warte nach dem Schließen der Plugin-GUI (und dieser Warnmeldung) wenigstens 5 Sekunden "
+                       "bevor du das Premiere Projekt speicherst. Anderenfalls kann es sein, dass die neu geladene(n) "
+                       "LUT(s) nicht mit im Projekt gespeichert werden.}"),
+        localize(lang, "{en:OK and don't show again}{de:OK und Warnung nicht erneut zeigen}"));
+    if (!ok)
+        utils->set_binary_value(value_name, {0});
+}
+
+} // namespace kl1

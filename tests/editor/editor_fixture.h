@@ -1,0 +1,151 @@
+// The velora editor opened in a real editor window under Xvfb, on a velora
+// component with a host object whose kind, language and parent window the
+// test chooses; driven by window messages and by the view's idle turns.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/chost.h"
+#include "core/module.h"
+#include "core/velora.h"
+#include "editor/cklplugintoolbar.h"
+#include "editor/velora_ui.h"
+#include "editor/window.h"
+#include "support/frame_driver.h"
+#include "support/win32_helpers.h"
+
+namespace velora_test {
+
+class test_host : public kl1::chost_v1 {
+public:
+    using kl1::chost_v1::chost_v1;
+    std::int32_t get_host_kind() override { return kind; }
+    std::int32_t get_language() override { return language; }
+    std::string get_vendor() override { return "Test Vendor"; }
+    bool get_parent_window(void** out) override
+    {
+        if (!parent)
+            return false;
+        *out = parent;
+        return true;
+    }
+    bool request_redraw() override
+    {
+        ++redraws;
+        return kl1::chost_v1::request_redraw();
+    }
+
+    std::int32_t kind = kl1::host_default;
+    std::int32_t language = kl1::language_english;
+    HWND parent = nullptr;
+    int redraws = 0;
+};
+
+// The editor view with a chosen size and display scale (zero: the real ones).
+class sized_ui : public kl1::velora_ui {
+public:
+    sized_ui(std::weak_ptr<kl1::icomponent_v1> c, kl1::view_size size, double scale)
+        : kl1::velora_ui(std::move(c)), fixed_size(size), fixed_scale(scale)
+    {
+    }
+    kl1::view_size get_size() override { return fixed_size.width > 0 ? fixed_size : kl1::velora_ui::get_size(); }
+
+protected:
+    double ui_scale() override { return fixed_scale > 0 ? fixed_scale : kl1::velora_ui::ui_scale(); }
+
+private:
+    kl1::view_size fixed_size;
+    double fixed_scale;
+};
+
+class test_velora : public kl1::velora {
+public:
+    kl1::view_size size{};
+    double scale = 0;
+    std::shared_ptr<kl1::iview_v1> create_view() override
+    {
+        view = std::make_shared<sized_ui>(std::weak_ptr<kl1::icomponent_v1>(shared_from_this()), size, scale);
+        return view;
+    }
+};
+
+// Answers the dialog boxes that come up one after the other, in order, on a
+// thread of its own; each step waits for the previous box to close. For
+// linger_ms after the last step it goes on watching: a box nobody expected
+// is answered with its second button (so that the test cannot hang) and
+// counted too.
+class dialog_sequence {
+public:
+    explicit dialog_sequence(std::vector<std::function<void(HWND)>> steps, DWORD timeout_ms = 20000,
+                             DWORD linger_ms = 0);
+    ~dialog_sequence();
+    int answered() const { return answered_; }
+    int unexpected() const { return unexpected_; }
+
+private:
+    std::thread thread_;
+    std::atomic<int> answered_{0};
+    std::atomic<int> unexpected_{0};
+};
+
+// The texts of a message box: its caption and its message.
+std::wstring box_message(HWND box);
+// Types a path into a file dialog and confirms it (cancels when the
+// dialog does not close, so that a failing test cannot hang).
+void choose_file(HWND dialog, const std::wstring& path, int filter_index = -1);
+// Presses a message box's first button (OK, or Yes with relabelled buttons)
+// or its second one.
+void press_first(HWND box);
+void press_second(HWND box);
+
+class editor_fixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the editor; a zero size and scale take the real ones.
+    void open_editor(kl1::view_size size = {}, double scale = 0);
+    void close_editor();
+    // Idle turns of the modal loop for a while (timer ticks, dialogs).
+    void turn(DWORD milliseconds);
+    void turn_until(const std::function<bool()>& done, DWORD timeout_ms = 10000);
+
+    kl1::velora_ui& ui() { return *view; }
+    kl1::CKLPluginToolbar& bar() { return *view->toolbar; }
+    frame_driver& driver() { return *driver_; }
+    std::shared_ptr<kl1::iparameter_v1> param(const std::string& name)
+    {
+        return component->get_parameter_by_name(name);
+    }
+    void set(const std::string& name, float x, bool from_host = false);
+    void set_enabled(int row, bool on);
+    float value(const std::string& name);
+    // The centre of a view in frame coordinates.
+    static VSTGUI::CPoint centre(VSTGUI::CView* v);
+    void click(VSTGUI::CView* v, mouse button = mouse::left, int modifiers = 0);
+
+    // A LUT file of identity + shift in the test's folder; points cuts it short.
+    std::string write_cube(const std::string& name, kl1::float4 shift, int points = 4913);
+    std::string folder_file(const std::string& name) const;
+
+    std::shared_ptr<test_velora> component;
+    std::shared_ptr<test_host> host;
+    std::unique_ptr<test_parent> parent;
+    std::shared_ptr<kl1::window> window;
+    std::shared_ptr<kl1::velora_ui> view;
+    std::unique_ptr<frame_driver> driver_;
+    std::filesystem::path folder;
+};
+
+} // namespace velora_test
