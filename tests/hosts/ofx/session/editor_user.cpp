@@ -1,6 +1,8 @@
 #include "editor_user.h"
 
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "core/id.h"
 #include "support/win32_helpers.h"
@@ -18,7 +20,44 @@ LRESULT ask(HWND w, UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
     return static_cast<LRESULT>(answer);
 }
 
+// run_on_window_thread: the window is subclassed once; its own procedure
+// gets every other message.
+constexpr UINT run_message = WM_APP + 0x3F0;
+std::mutex subclass_mutex;
+std::map<HWND, WNDPROC> subclassed;
+
+LRESULT CALLBACK runner(HWND w, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == run_message) {
+        (*reinterpret_cast<const std::function<void()>*>(lparam))();
+        return 1;
+    }
+    WNDPROC original = nullptr;
+    {
+        std::lock_guard lock(subclass_mutex);
+        original = subclassed[w];
+        if (message == WM_NCDESTROY)
+            subclassed.erase(w);
+    }
+    return CallWindowProcA(original, w, message, wparam, lparam);
+}
+
 } // namespace
+
+bool run_on_window_thread(HWND window, const std::function<void()>& f)
+{
+    {
+        std::lock_guard lock(subclass_mutex);
+        if (!IsWindow(window))
+            return false;
+        if (subclassed.find(window) == subclassed.end())
+            subclassed[window] = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&runner)));
+    }
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutA(window, run_message, 0, reinterpret_cast<LPARAM>(&f), SMTO_NORMAL, 30000, &answer) != 0
+           && answer == 1;
+}
 
 editor_step set_parameter(const std::string& name, float value)
 {
@@ -110,7 +149,12 @@ void editor_user::run(DWORD timeout_ms, DWORD process)
                     Sleep(5);
             }
             break;
-        case editor_step::fail: done = ask(child, view_break) == 1; break;
+        case editor_step::fail:
+            // The editor ends by its failure, not by a close from us.
+            done = ask(child, view_break) == 1;
+            while (done && in_time() && IsWindow(editor))
+                Sleep(5);
+            break;
         case editor_step::pause:
             Sleep(static_cast<DWORD>(step.count));
             done = true;

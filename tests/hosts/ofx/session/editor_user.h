@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,7 +30,8 @@ editor_step end_drag();
 editor_step wait_for_previews(int n);
 // Does nothing for a while (the editor goes on turning its loop).
 editor_step pause_for(int ms);
-// Makes the view throw at its next idle step; the steps end there.
+// Makes the view throw at its next idle step and waits until that has ended
+// the editor.
 editor_step break_view();
 
 // A visible top-level window of the editor class ("kl_window…") of a
@@ -48,6 +50,12 @@ public:
 private:
     HWND handle_ = nullptr;
 };
+
+// Runs f on the thread that owns the window, while that thread pumps its
+// messages (the modal loop's idle step does), and waits for it: a test
+// reaches into an editor's objects without racing the editor's thread.
+// False when the window's thread did not run it.
+bool run_on_window_thread(HWND window, const std::function<void()>& f);
 
 class editor_user {
 public:
