@@ -80,34 +80,6 @@ public:
     }
 };
 
-// Answers the dialog boxes that come up one after the other, in order, on a
-// thread of its own; each step waits for the previous box to close. For
-// linger_ms after the last step it goes on watching: a box nobody expected
-// is answered with its second button (so that the test cannot hang) and
-// counted too.
-class dialog_sequence {
-public:
-    explicit dialog_sequence(std::vector<std::function<void(HWND)>> steps, DWORD timeout_ms = 20000,
-                             DWORD linger_ms = 0);
-    ~dialog_sequence();
-    int answered() const { return answered_; }
-    int unexpected() const { return unexpected_; }
-
-private:
-    std::thread thread_;
-    std::atomic<int> answered_{0};
-    std::atomic<int> unexpected_{0};
-};
-
-// The texts of a message box: its caption and its message.
-std::wstring box_message(HWND box);
-// Types a path into a file dialog and confirms it (cancels when the
-// dialog does not close, so that a failing test cannot hang).
-void choose_file(HWND dialog, const std::wstring& path, int filter_index = -1);
-// Presses a message box's first button (OK, or Yes with relabelled buttons)
-// or its second one.
-void press_first(HWND box);
-void press_second(HWND box);
 
 class editor_fixture : public ::testing::Test {
 protected:
