@@ -139,6 +139,11 @@ TEST_F(cli_fixture, EveryDepthAndTheOpenGuiButtonRunToTheEnd)
                                          [&](DWORD pid) { closer.emplace(std::vector<velora_test::editor_step>{}, 60000, pid); });
         EXPECT_EQ(r.exit_code, 0u) << depth << ": " << r.output;
         EXPECT_EQ(velora_host::read_png(at("depth.png")).height, 540) << depth;
+        ASSERT_TRUE(closer);
+        closer->finish();
+        EXPECT_TRUE(closer->saw_editor()) << depth << ": the editor opened";
+        EXPECT_EQ(closer->title(), "Korvane Labs - Velora") << depth;
+        EXPECT_NE(closer->owner(), nullptr) << depth << ": over velora-host's main window";
     }
 }
 
