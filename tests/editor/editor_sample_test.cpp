@@ -129,7 +129,7 @@ class EditorSampleTest : public editor_fixture {};
 TEST_F(EditorSampleTest, TheWholeEditorIsSavedAsAPicture)
 {
     const std::string look = folder_file("Teal Orange.cube");
-    const std::string print = folder_file("Warm Print 2383.3dl");
+    const std::string print = folder_file("Warm Print.3dl");
     ASSERT_TRUE(table_of(teal_orange).write_cube(look, 17, "", ""));
     ASSERT_TRUE(table_of(warm_print).write_3dl(print, "", ""));
     ASSERT_TRUE(component->load_lut(look, 0));
@@ -174,7 +174,7 @@ TEST_F(EditorSampleTest, TheWholeEditorIsSavedAsAPicture)
             label_pixels += shot.pixel(x, y) == CColor(155, 155, 155, 255);
     EXPECT_GT(label_pixels, 20) << "the row label is drawn";
     EXPECT_EQ(ui().name_fields[0]->getText(), "Teal Orange.cube");
-    EXPECT_EQ(ui().name_fields[1]->getText(), "Warm Print 2383.3dl");
+    EXPECT_EQ(ui().name_fields[1]->getText(), "Warm Print.3dl");
 }
 
 } // namespace
