@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test: the
 # Windows build under Wine (with an Xvfb display of its own for the tests
 # that draw), the native build of the core under the sanitizers, and a short
-# bounded fuzzing run of each LUT reader and of the preset reader.
+# bounded fuzzing run of each LUT reader, the preset reader and the state
+# block reader.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
