@@ -15,26 +15,7 @@ jobs=$(nproc)
 "$repo/tools/build.sh" tsan || exit 1
 "$repo/tools/build.sh" fuzz || exit 1
 
-prefix=$repo/build/win/wineprefix
-"$repo/tools/wine-prefix.sh" "$prefix" || exit 1
-
-# A display of our own, on the first free number.
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export WINEPREFIX=$prefix WINEDEBUG=-all DISPLAY=":$display"
-cleanup() {
-  /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
-  kill "$xvfb_pid" >/dev/null 2>&1 || true
-  wait "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-
-# A persistent wineserver keeps every test program's start-up short.
-/usr/lib/wine/wineserver -p
-WINEDLLOVERRIDES=mscoree,mshtml= /usr/lib/wine/wine64 wineboot >/dev/null 2>&1
+. "$repo/tools/win-test-env.sh"
 
 status=0
 echo "== Windows build under Wine"

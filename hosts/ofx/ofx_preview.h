@@ -20,6 +20,7 @@
 
 #include "core/icomponent.h"
 #include "core/image.h"
+#include "hosts/common/downscale.h"
 #include "hosts/ofx/ofx_pixels.h"
 #include "sdk/ofx/ofx_core.h"
 
@@ -109,11 +110,6 @@ void PreviewThreadEntry(editor_state* state);
 
 // Fills a set from the source frame, downscaled to fit max_side.
 void PrepareSourcePreview(const source_description& source, preview_set& set, std::int64_t max_side);
-
-// A float4 image (type 3) of the source, box-filtered down so that its
-// longer side is at most max_side (never enlarged), each lane clamped to
-// [0, 1]; the source's orientation flag is kept. Reads any pixel type.
-std::shared_ptr<image> DownscaleToFit(const image& source, std::int64_t max_side);
 
 // The drag-time copy's longer side after a first full-size pass of
 // elapsed_ms on a copy whose longer side is longer_side: the longer side

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tools/velora-host/picture.h"
-#include "tools/velora-host/plugin_log.h"
+#include "tools/host-common/plugin_log.h"
 #include "tools/velora-host/project_file.h"
 #include "tools/velora-host/stand_in_host.h"
 #include "tools/velora-host/state_author.h"
@@ -184,7 +184,7 @@ struct main_window {
 
 int run(const options& o)
 {
-    plugin_log_tap log(o.verbose);
+    stand_in::plugin_log_tap log(o.verbose);
     stand_in_host host(o.plugin);
     expect_ok(host.load(), "load action");
     expect_ok(host.describe(), "describe actions");

@@ -1,6 +1,5 @@
-// Pictures as the stand-in host reads and writes them: 16-bit RGBA, rows
-// top down, from and to PNG files through WIC, and their conversion to and
-// from the frames handed to the plug-in.
+// Pictures (tools/host-common) and their conversion to and from the frames
+// handed to the OpenFX plug-in.
 #pragma once
 
 #include <cstdint>
@@ -8,27 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/host-common/picture.h"
 #include "tools/velora-host/host_objects.h"
 
 namespace velora_host {
 
-struct picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint16_t> rgba;   // 4 samples a pixel, rows top down
-
-    std::uint16_t* at(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
-    const std::uint16_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
-};
-
-// Throws host_error(exit_bad_input) with the cause when the file cannot be
-// read as an image.
-picture read_png(const std::filesystem::path& path);
-// bits 8 or 16. Throws host_error when the file cannot be written.
-void write_png(const std::filesystem::path& path, const picture& image, int bits);
-
-// The built-in test chart: hue sweeps, grey ramps and colour and skin patches.
-picture make_test_chart(int width = 960, int height = 540);
+using stand_in::make_test_chart;
+using stand_in::picture;
+using stand_in::read_png;
+using stand_in::write_png;
 
 // The picture as a frame of the given depth with bounds (0, 0, w, h); the
 // picture's top row is the frame's highest row, as OpenFX rows run upward.

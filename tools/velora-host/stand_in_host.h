@@ -7,26 +7,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/host-common/host_error.h"
 #include "tools/velora-host/host_objects.h"
 #include "tools/velora-host/host_suites.h"
 
 namespace velora_host {
 
-// A failure the host reports to its user; exit_code is what the program
-// ends with.
-class host_error : public std::runtime_error {
-public:
-    host_error(const std::string& message, int exit_code) : std::runtime_error(message), exit_code(exit_code) {}
-    int exit_code;
-};
-
-inline constexpr int exit_usage = 1;
-inline constexpr int exit_plugin_failed = 2;
-inline constexpr int exit_bad_input = 3;
-
-// A path as UTF-8 text, for messages; and UTF-8 text as a path.
-std::string utf8_of(const std::filesystem::path& p);
-std::filesystem::path path_of(const std::string& utf8);
+using stand_in::exit_bad_input;
+using stand_in::exit_plugin_failed;
+using stand_in::exit_usage;
+using stand_in::host_error;
+using stand_in::path_of;
+using stand_in::utf8_of;
 
 // "OK", "Failed", ... for a status number.
 std::string status_name(ofx::status s);

@@ -39,7 +39,7 @@ velora_host::host_parameter_object& param(velora_host::host_effect& effect, cons
 
 ofx::rect_i window_of(const velora_host::frame& f) { return f.bounds; }
 
-std::vector<std::string> logged_tokens(const velora_host::plugin_log_tap& log)
+std::vector<std::string> logged_tokens(const stand_in::plugin_log_tap& log)
 {
     std::vector<std::string> tokens;
     const std::string prefix = "New component token is ";

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tools/velora-host/host_objects.h"
-#include "tools/velora-host/plugin_log.h"
+#include "tools/host-common/plugin_log.h"
 #include "tools/velora-host/stand_in_host.h"
 
 namespace velora_test {
@@ -24,7 +24,7 @@ public:
     // action, as a host sets up the values it restores.
     std::unique_ptr<velora_host::host_effect> create(const std::function<void(velora_host::host_effect&)>& prepare = {});
 
-    velora_host::plugin_log_tap log;
+    stand_in::plugin_log_tap log;
     velora_host::stand_in_host host;
 };
 
@@ -34,7 +34,7 @@ velora_host::host_parameter_object& param(velora_host::host_effect& effect, cons
 ofx::rect_i window_of(const velora_host::frame& f);
 
 // The tokens of the "New component token is N" log lines, in order.
-std::vector<std::string> logged_tokens(const velora_host::plugin_log_tap& log);
+std::vector<std::string> logged_tokens(const stand_in::plugin_log_tap& log);
 
 std::string base64(const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> unbase64(const std::string& text);

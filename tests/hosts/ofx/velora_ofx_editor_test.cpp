@@ -41,7 +41,7 @@ using velora_test::param;
 const std::string luts = VELORA_EXAMPLE_LUTS;
 
 struct linked_plugin : ::testing::Test {
-    velora_host::plugin_log_tap log;
+    stand_in::plugin_log_tap log;
     std::unique_ptr<velora_host::stand_in_host> host;
     std::unique_ptr<velora_host::host_effect> e;
 

@@ -1,11 +1,11 @@
-#include "tools/velora-host/plugin_log.h"
+#include "tools/host-common/plugin_log.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <mutex>
 
-namespace velora_host {
+namespace stand_in {
 
 namespace {
 
@@ -24,7 +24,7 @@ void keep(std::string line)
         line.pop_back();
     std::lock_guard<std::mutex> lock(mutex);
     if (echo)
-        std::fprintf(stderr, "velora-host: plug-in log: %s\n", line.c_str());
+        std::fprintf(stderr, "plug-in log: %s\n", line.c_str());
     collected.push_back(std::move(line));
 }
 
@@ -95,4 +95,4 @@ void plugin_log_tap::clear()
     collected.clear();
 }
 
-} // namespace velora_host
+} // namespace stand_in

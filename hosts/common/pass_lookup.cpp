@@ -1,8 +1,8 @@
-#include "hosts/ofx/ofx_pixels.h"
+#include "hosts/common/pass_lookup.h"
 
 #include "core/lut_data.h"
 
-namespace kl1::openfx {
+namespace kl1 {
 
 std::optional<lut17> render_table_of(icomponent_v1& component)
 {
@@ -16,4 +16,4 @@ std::optional<lut17> render_table_of(icomponent_v1& component)
     return lut17(table.points.begin(), table.points.end());
 }
 
-} // namespace kl1::openfx
+} // namespace kl1

@@ -1,4 +1,4 @@
-// The plug-in writes its log to the debugger output. The stand-in host can
+// The plug-in writes its log to the debugger output. A stand-in host can
 // listen in on it in its own process: every line written while a tap
 // exists is collected (and printed when asked for).
 #pragma once
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace velora_host {
+namespace stand_in {
 
 class plugin_log_tap {
 public:
@@ -20,4 +20,4 @@ public:
     void clear();
 };
 
-} // namespace velora_host
+} // namespace stand_in

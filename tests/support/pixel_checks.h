@@ -1,0 +1,31 @@
+// Reading and comparing float4 pixels of a kl1::image in tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/float4.h"
+#include "core/image.h"
+
+namespace test_support {
+
+// Pixel (x, y) of a float4 image, y counted from the picture's top.
+inline kl1::float4 pixel(const kl1::image& im, std::int64_t x, std::int64_t y_from_top)
+{
+    kl1::float4 p;
+    const std::int64_t row = im.bottom_up ? im.height - 1 - y_from_top : y_from_top;
+    std::memcpy(&p, im.row(row) + x * 16, sizeof p);
+    return p;
+}
+
+inline void expect_pixel(const kl1::float4& got, const kl1::float4& want, const std::string& what)
+{
+    EXPECT_NEAR(got.a, want.a, 1e-6) << what;
+    EXPECT_NEAR(got.r, want.r, 1e-6) << what;
+    EXPECT_NEAR(got.g, want.g, 1e-6) << what;
+    EXPECT_NEAR(got.b, want.b, 1e-6) << what;
+}
+
+} // namespace test_support

@@ -1,0 +1,30 @@
+// Pictures as the stand-in hosts read and write them: 16-bit RGBA, rows top
+// down, from and to PNG files through WIC.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace stand_in {
+
+struct picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint16_t> rgba;   // 4 samples a pixel, rows top down
+
+    std::uint16_t* at(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    const std::uint16_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+};
+
+// Throws host_error(exit_bad_input) with the cause when the file cannot be
+// read as an image.
+picture read_png(const std::filesystem::path& path);
+// bits 8 or 16. Throws host_error when the file cannot be written.
+void write_png(const std::filesystem::path& path, const picture& image, int bits);
+
+// The built-in test chart: hue sweeps, grey ramps and colour and skin patches.
+picture make_test_chart(int width = 960, int height = 540);
+
+} // namespace stand_in
