@@ -9,28 +9,13 @@
 #include "core/lut17.h"
 #include "hosts/ae/ae_commands.h"
 #include "hosts/ae/ae_globals.h"
+#include "hosts/ae/ae_render.h"
 #include "hosts/ae/aex_host_interface.h"
 #include "hosts/common/pass_lookup.h"
 
 namespace kl1::aex {
 
 namespace {
-
-// What the per-pixel callbacks get as their refcon: the component, and the
-// render table of this pass when the component hands one out, so that a
-// table rebuilt meanwhile never shows half-way through a frame.
-struct pixel_pass {
-    icomponent_v1* component;
-    std::optional<lut17> table;
-
-    void lookup(int x, int y, const float4& in, float4& out) const
-    {
-        if (table)
-            out = lut17_lookup(*table, in);
-        else
-            component->process_pixel(x, y, &in, &out);
-    }
-};
 
 constexpr float scale8_in = 1.0f / 255.0f;
 constexpr float scale16_in = 1.0f / 32767.0f;
