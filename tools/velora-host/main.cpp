@@ -1,7 +1,6 @@
 // velora-host: renders an image through an OpenFX plug-in file as a host
 // would. See usage() for the command line.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "tools/velora-host/picture.h"
+#include "tools/host-common/command_line.h"
 #include "tools/host-common/plugin_log.h"
 #include "tools/velora-host/project_file.h"
 #include "tools/velora-host/stand_in_host.h"
@@ -63,25 +63,10 @@ struct options {
     throw host_error(message + "\n" + usage_text, exit_usage);
 }
 
-std::pair<std::string, std::string> split_assignment(const std::string& text, const char* option)
-{
-    const auto eq = text.find('=');
-    if (eq == std::string::npos || eq == 0)
-        usage_error(std::string(option) + " needs NAME=VALUE, got \"" + text + "\"");
-    return {text.substr(0, eq), text.substr(eq + 1)};
-}
-
-std::filesystem::path beside_program(const wchar_t* name)
-{
-    wchar_t self[MAX_PATH * 4];
-    const DWORD n = GetModuleFileNameW(nullptr, self, static_cast<DWORD>(std::size(self)));
-    return std::filesystem::path(std::wstring(self, n)).parent_path() / name;
-}
-
 options parse(const std::vector<std::string>& args)
 {
     options o;
-    o.plugin = beside_program(L"Velora.ofx.bundle");
+    o.plugin = stand_in::beside_program(L"Velora.ofx.bundle");
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -98,7 +83,7 @@ options parse(const std::vector<std::string>& args)
         else if (a == "--describe") o.describe = true;
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--chart") o.input.reset();
-        else if (a == "--set") o.sets.push_back(split_assignment(value(), "--set"));
+        else if (a == "--set") o.sets.push_back(stand_in::split_assignment(value(), "--set", usage_text));
         else if (a == "--time") {
             char* end = nullptr;
             const std::string& t = value();
@@ -112,10 +97,7 @@ options parse(const std::vector<std::string>& args)
             else if (d == "float" || d == "32") o.depth = "OfxBitDepthFloat";
             else usage_error("--depth is 8, 16 or float");
         } else if (a == "--lut") {
-            const auto [slot, file] = split_assignment(value(), "--lut");
-            if (slot.size() != 1 || slot[0] < '1' || slot[0] > '5' || file.empty())
-                usage_error("--lut needs N=FILE with N from 1 to 5");
-            o.luts.push_back({slot[0] - '0', file});
+            o.luts.push_back(stand_in::parse_lut_choice(value(), usage_text));
         } else if (a == "--help" || a == "-h") {
             std::fputs(usage_text, stdout);
             std::exit(0);
@@ -230,19 +212,8 @@ int run(const options& o)
 
 int main()
 {
-    // Arguments as UTF-16 from the system, so any file name works.
-    int argc = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) {
-        const int n = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string a(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, a.data(), n, nullptr, nullptr);
-        args.push_back(a);
-    }
-    LocalFree(argv);
     try {
-        return run(parse(args));
+        return run(parse(stand_in::utf8_arguments()));
     } catch (const host_error& e) {
         std::fprintf(stderr, "velora-host: %s\n", e.what());
         return e.exit_code;
