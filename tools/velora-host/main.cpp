@@ -58,55 +58,42 @@ struct options {
     bool open_gui = false, describe = false, verbose = false;
 };
 
-[[noreturn]] void usage_error(const std::string& message)
-{
-    throw host_error(message + "\n" + usage_text, exit_usage);
-}
-
 options parse(const std::vector<std::string>& args)
 {
     options o;
     o.plugin = stand_in::beside_program(L"Velora.ofx.bundle");
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size())
-                usage_error(a + " needs a value");
-            return args[++i];
-        };
-        if (a == "--input") o.input = path_of(value());
-        else if (a == "--output") o.output = path_of(value());
-        else if (a == "--save-source") o.save_source = path_of(value());
-        else if (a == "--project") o.project = path_of(value());
-        else if (a == "--plugin") o.plugin = path_of(value());
-        else if (a == "--open-gui") o.open_gui = true;
-        else if (a == "--describe") o.describe = true;
-        else if (a == "--verbose") o.verbose = true;
-        else if (a == "--chart") o.input.reset();
-        else if (a == "--set") o.sets.push_back(stand_in::split_assignment(value(), "--set", usage_text));
-        else if (a == "--time") {
+    stand_in::option_reader r(args, usage_text);
+    while (r.next()) {
+        if (r.is("--input")) o.input = path_of(r.value());
+        else if (r.is("--output")) o.output = path_of(r.value());
+        else if (r.is("--save-source")) o.save_source = path_of(r.value());
+        else if (r.is("--project")) o.project = path_of(r.value());
+        else if (r.is("--plugin")) o.plugin = path_of(r.value());
+        else if (r.is("--open-gui")) o.open_gui = true;
+        else if (r.is("--describe")) o.describe = true;
+        else if (r.is("--verbose")) o.verbose = true;
+        else if (r.is("--chart")) o.input.reset();
+        else if (r.is("--set")) o.sets.push_back(stand_in::split_assignment(r.value(), "--set", usage_text));
+        else if (r.is("--time")) {
             char* end = nullptr;
-            const std::string& t = value();
+            const std::string& t = r.value();
             o.time = std::strtod(t.c_str(), &end);
             if (t.empty() || *end != '\0')
-                usage_error("--time needs a number");
-        } else if (a == "--depth") {
-            const std::string& d = value();
+                stand_in::usage_failure("--time needs a number", usage_text);
+        } else if (r.is("--depth")) {
+            const std::string& d = r.value();
             if (d == "8") o.depth = "OfxBitDepthByte";
             else if (d == "16") o.depth = "OfxBitDepthShort";
             else if (d == "float" || d == "32") o.depth = "OfxBitDepthFloat";
-            else usage_error("--depth is 8, 16 or float");
-        } else if (a == "--lut") {
-            o.luts.push_back(stand_in::parse_lut_choice(value(), usage_text));
-        } else if (a == "--help" || a == "-h") {
-            std::fputs(usage_text, stdout);
-            std::exit(0);
+            else stand_in::usage_failure("--depth is 8, 16 or float", usage_text);
+        } else if (r.is("--lut")) {
+            o.luts.push_back(stand_in::parse_lut_choice(r.value(), usage_text));
         } else {
-            usage_error("unknown option " + a);
+            r.unknown();
         }
     }
     if (!o.describe && !o.output)
-        usage_error("--output is needed");
+        stand_in::usage_failure("--output is needed", usage_text);
     return o;
 }
 
@@ -212,13 +199,5 @@ int run(const options& o)
 
 int main()
 {
-    try {
-        return run(parse(stand_in::utf8_arguments()));
-    } catch (const host_error& e) {
-        std::fprintf(stderr, "velora-host: %s\n", e.what());
-        return e.exit_code;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "velora-host: %s\n", e.what());
-        return exit_plugin_failed;
-    }
+    return stand_in::run_program("velora-host", [](const std::vector<std::string>& args) { return run(parse(args)); });
 }
