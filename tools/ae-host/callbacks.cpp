@@ -40,6 +40,8 @@ void* cb_lock_handle(PF_Handle h)
         return nullptr;
     }
     ++b->locks;
+    if (const command_context* c = host_state::calling; c != nullptr && c->in_data != nullptr && c->in_data->sequence_data == h)
+        ++c->sequence_locks;
     return b->data;
 }
 
@@ -54,6 +56,8 @@ void cb_unlock_handle(PF_Handle h)
         return;
     }
     --b->locks;
+    if (const command_context* c = host_state::calling; c != nullptr && c->in_data != nullptr && c->in_data->sequence_data == h)
+        --c->sequence_locks;
 }
 
 void cb_dispose_handle(PF_Handle h)

@@ -201,6 +201,7 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     lock.lock();
 
     command_context after{cmd, instance_id, nullptr};
+    const int own_locks = ctx->sequence_locks;
     std::size_t left_out = 0;
     for (auto it = checkouts.begin(); it != checkouts.end();)
         if (it->context == ctx) {
@@ -218,8 +219,8 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
         }
 
     if (handle_block* b = handles.live(sequence_before); b != nullptr && b == sequence_block) {
-        if (b->locks > 1)
-            refuse("sequence data", "the effect left its sequence data locked " + std::to_string(b->locks - 1)
+        if (own_locks > 0)
+            refuse("sequence data", "the effect left its sequence data locked " + std::to_string(own_locks)
                                         + " more time(s) than it found it", &after);
         b->locks = b->locks > 0 ? b->locks - 1 : 0;
     }

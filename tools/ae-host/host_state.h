@@ -109,6 +109,10 @@ struct command_context {
     PF_Cmd cmd = 0;
     int instance = -1;
     PF_InData* in_data = nullptr;
+    // The effect's own locks of this command's sequence data, less its
+    // unlocks: commands of one instance on several threads each keep
+    // their own count.
+    mutable int sequence_locks = 0;
 };
 
 struct instance_data {

@@ -10,6 +10,7 @@
 
 #include "ae_session.h"
 #include "hosts/ae/ae_globals.h"
+#include "tools/ae-host/host_state.h"
 #include "tools/host-common/pipl.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST_F(ae_global, CommandsWithoutAHandlerReturnZeroAndTouchNothing)
         EXPECT_EQ(out.out_flags2, 0) << cmd;
         EXPECT_EQ(out.my_version, 0u) << cmd;
         EXPECT_EQ(out.return_msg[0], '\0') << cmd;
-        EXPECT_EQ(out.sequence_data, nullptr) << cmd;
+        EXPECT_EQ(out.sequence_data, i.sequence_data()) << cmd;
     }
     EXPECT_EQ(i.sequence_bytes(), before);
 }
@@ -126,6 +127,7 @@ TEST_F(ae_global, AMissingWorldSuiteEndsGlobalSetupAfterTheVersionAndFlags)
     EXPECT_EQ(host->last_command()->out.my_version, 0x00190000u);
     EXPECT_EQ(host->last_command()->out.out_flags, 0x06008430);
     EXPECT_EQ(host->outstanding_suites().size(), 0u);
+    host->clear_records();   // the withheld suite was asked for and refused
 }
 
 TEST_F(ae_global, GlobalSetdownDropsEveryInstanceOnceAndASecondFindsNothing)

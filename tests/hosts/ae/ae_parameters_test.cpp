@@ -63,6 +63,7 @@ TEST_F(ae_parameters, AFailingEffectUiSuiteIsReportedAndSetupGoesOn)
     EXPECT_STREQ(out.return_msg, "Couldn't load Effect UI suite.");
     EXPECT_NE(out.out_flags & PF_OutFlag_DISPLAY_ERROR_MESSAGE, 0);
     EXPECT_EQ(host->declared_parameters().size(), 24u);
+    host->clear_records();   // the withheld suite was asked for and refused
 }
 
 TEST_F(ae_parameters, HostValuesReachTheComponentEachInItsOwnForm)

@@ -191,6 +191,7 @@ TEST_F(ae_render, WithoutTheHandleSuiteTheFrameCommandsReturn516)
     EXPECT_EQ(host->render(i, output), PF_Err_BAD_CALLBACK_PARAM);
     EXPECT_EQ(host->frame_setdown(i, output), PF_Err_BAD_CALLBACK_PARAM);
     host->offer_all_suites();
+    host->clear_records();   // the withheld suite was asked for and refused
 }
 
 } // namespace

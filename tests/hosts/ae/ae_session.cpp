@@ -84,8 +84,8 @@ void ae_session::edit(const ae_host::effect_instance& i, const std::string& name
 void ae_session::TearDown()
 {
     if (host)
-        EXPECT_EQ(host->refusal_count(), 0u) << (host->refusals().empty() ? "" : host->refusals().front().call + ": "
-                                                                                  + host->refusals().front().reason);
+        for (const auto& r : host->refusals())
+            ADD_FAILURE() << "the host refused " << r.call << ": " << r.reason << " (command " << r.command << ")";
     host.reset();
 }
 
