@@ -70,6 +70,28 @@ TEST(VeloraOfx, DescribesTheLutMixerWithItsTwentyThreeParameters)
     EXPECT_EQ(solo.props.get_int("OfxParamPropDisplayMax"), 4);
 }
 
+TEST(VeloraOfx, DescribesCreatesAndRendersInAStrictHostWithOnlyTheButtonsPropertyRefused)
+{
+    velora_host::clear_unlisted_property_uses();
+    ofx_session s(VELORA_OFX_BUNDLE);
+    ASSERT_TRUE(s.start());
+    auto e = s.create([](auto& fx) {
+        param(fx, "binaryStateParam").text = velora_host::author_state("", {{1, luts + "/warm-film.cube"}});
+    });
+    ASSERT_TRUE(e);
+    const velora_host::picture chart = velora_host::make_test_chart(64, 36);
+    frame in = velora_host::frame_from_picture(chart, "OfxBitDepthFloat");
+    frame out = frame::make("OfxBitDepthFloat", in.bounds);
+    ASSERT_EQ(s.host.render(*e, &in, &out, in.bounds), ofx::stat_ok);
+    EXPECT_NE(frame_sample(out, 10, 10, 0), frame_sample(in, 10, 10, 0)) << "graded";
+    EXPECT_EQ(s.host.destroy(*e), ofx::stat_ok);
+    // Every property the effect touched is one the reference lists on that
+    // object, but for the one optional property the host may refuse.
+    EXPECT_EQ(velora_host::unlisted_property_uses(),
+              std::vector<std::string>{"set OfxParamPropEvaluateOnChange on the OfxParamTypePushButton descriptor"});
+    EXPECT_TRUE(s.log.contains("The host refused the optional property OfxParamPropEvaluateOnChange"));
+}
+
 // A component of the test's own, set up as the instance is: the same LUTs
 // and values, so each output pixel can be checked against its lookup.
 struct reference {
