@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/chost.h"
 #include "core/velora.h"
@@ -114,10 +115,11 @@ struct reference {
         r.value.f = v;
         p->set_value(r, true);
     }
+    // The adapter's rule: each lane into [0, 1], NaN as 0.
     kl1::float4 lookup(kl1::float4 in)
     {
         for (int lane = 0; lane < 4; ++lane)
-            in[lane] = std::min(std::max(in[lane], 0.0f), 1.0f);
+            in[lane] = in[lane] > 0.0f ? std::min(in[lane], 1.0f) : 0.0f;
         kl1::float4 out;
         component->process_pixel(0, 0, &in, &out);
         return out;
@@ -172,6 +174,30 @@ TEST_F(instance_fixture, EachDepthRendersAsTheComponentsOwnLookup)
             }
         EXPECT_GT(changed, in.width() * in.height() / 2) << "the look changes most pixels: " << depth;
     }
+}
+
+TEST_F(instance_fixture, NanAndInfiniteSamplesInAFloatFrameStillRenderEveryPixel)
+{
+    create(velora_host::author_state("", {{1, luts + "/warm-film.cube"}, {2, luts + "/teal-orange.3dl"}}));
+    reference ref(70.0f, 60.0f);
+    frame in = velora_host::frame_from_picture(velora_host::make_test_chart(48, 27), "OfxBitDepthFloat");
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float specials[][4] = {{nan, 0.5f, 0.5f, 1.0f}, {0.2f, inf, -inf, 1.0f}, {0.3f, 0.6f, 0.9f, nan},
+                                 {nan, nan, nan, nan}};
+    for (int i = 0; i < 4; ++i)
+        std::memcpy(in.pixel(5 + 9 * i, 3 + 6 * i), specials[i], sizeof specials[i]);
+    frame out = frame::make("OfxBitDepthFloat", in.bounds);
+    std::fill(out.storage.begin(), out.storage.end(), 0xA7);
+    ASSERT_EQ(s.host.render(*e, &in, &out, in.bounds), ofx::stat_ok);
+    for (std::int64_t y = 0; y < in.height(); ++y)
+        for (std::int64_t x = 0; x < in.width(); ++x) {
+            const kl1::float4 want = ref.lookup({frame_sample(in, x, y, 3), frame_sample(in, x, y, 0),
+                                                 frame_sample(in, x, y, 1), frame_sample(in, x, y, 2)});
+            const float wanted[4] = {want.r, want.g, want.b, want.a};
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(frame_sample(out, x, y, c), wanted[c]) << x << "," << y << " channel " << c;
+        }
 }
 
 TEST_F(instance_fixture, OpenGuiStoresTheWholeStateInTheHost)
