@@ -240,7 +240,9 @@ ofx::status Render(const void* handle, ofx::property_set_handle in_args)
                 log_exception(e);
             }
             PushChangedParamsToHost(effect, component, time);
-            StoreStateVectorInHost(effect, component);
+            std::string stored;
+            if (StoreStateVectorInHost(effect, component, &stored) == ofx::stat_ok)
+                instance->data->remember_state_text(std::move(stored));
         }
         RenderPixels(source->properties().handle(), output->properties().handle(), component, window);
     } catch (const NoImageEx&) {

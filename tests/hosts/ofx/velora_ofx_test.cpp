@@ -235,6 +235,42 @@ void expect_identity(ofx_session& s, velora_host::host_effect& e, const char* wh
                 ASSERT_NEAR(frame_sample(out, x, y, c), frame_sample(in, x, y, c), 1e-6) << what;
 }
 
+TEST(VeloraOfxState, AStateTheHostChangesAfterCreationBringsItsLuts)
+{
+    ofx_session s(VELORA_OFX_BUNDLE);
+    ASSERT_TRUE(s.start());
+    auto e = s.create([](auto& fx) {
+        param(fx, "LUT 1 Intensity").value = {70.0};
+        param(fx, "LUT 2 Intensity").value = {60.0};
+    });
+    ASSERT_TRUE(e);
+    expect_identity(s, *e, "no LUT yet");
+
+    param(*e, "binaryStateParam").text =
+        velora_host::author_state("", {{1, luts + "/warm-film.cube"}, {2, luts + "/teal-orange.3dl"}});
+    ASSERT_EQ(s.host.changed(*e, "binaryStateParam"), ofx::stat_ok);
+    reference ref(70.0f, 60.0f);
+    frame in = velora_host::frame_from_picture(velora_host::make_test_chart(32, 18), "OfxBitDepthFloat");
+    frame out = frame::make("OfxBitDepthFloat", in.bounds);
+    const auto expect_graded = [&](const char* what) {
+        ASSERT_EQ(s.host.render(*e, &in, &out, in.bounds), ofx::stat_ok) << what;
+        for (std::int64_t y = 0; y < in.height(); ++y)
+            for (std::int64_t x = 0; x < in.width(); ++x) {
+                const kl1::float4 want = ref.lookup({frame_sample(in, x, y, 3), frame_sample(in, x, y, 0),
+                                                     frame_sample(in, x, y, 1), frame_sample(in, x, y, 2)});
+                ASSERT_EQ(frame_sample(out, x, y, 0), want.r) << what << " at " << x << "," << y;
+            }
+    };
+    expect_graded("both LUTs arrived");
+
+    // A damaged text from the host leaves the LUTs the instance has.
+    const std::string good = param(*e, "binaryStateParam").text;
+    param(*e, "binaryStateParam").text = good.substr(0, good.size() / 2 + 1);
+    ASSERT_EQ(s.host.changed(*e, "binaryStateParam"), ofx::stat_ok);
+    EXPECT_TRUE(s.log.contains("Stored state refused"));
+    expect_graded("after a damaged text");
+}
+
 TEST(VeloraOfxState, DamagedOrForeignStatesLeaveTheDefaults)
 {
     const std::string good = velora_host::author_state("", {{1, luts + "/warm-film.cube"}, {2, luts + "/teal-orange.3dl"}});
