@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/host-common/replace_file.h"
 #include "tools/velora-host/stand_in_host.h"
 
 namespace velora_host {
@@ -51,12 +52,15 @@ project_values read_project(const std::filesystem::path& path)
 
 void write_project(const std::filesystem::path& path, const project_values& values)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << header << "\n";
-    for (const auto& [name, value] : values)
-        out << name << " = " << value << "\n";
-    if (!out.flush())
-        throw host_error("cannot write the project " + utf8_of(path), exit_bad_input);
+    stand_in::replace_file(path, [&](const std::filesystem::path& fresh) {
+        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+        out << header << "\n";
+        for (const auto& [name, value] : values)
+            out << name << " = " << value << "\n";
+        out.close();
+        if (!out)
+            throw host_error("cannot write the project " + utf8_of(fresh), exit_bad_input);
+    });
 }
 
 std::string value_text(const host_parameter_object& p)
@@ -105,6 +109,31 @@ void set_from_text(host_parameter_object& p, const std::string& text)
         throw host_error("\"" + text + "\" is no value of the parameter \"" + p.name + "\"", exit_usage);
     p.value = v;
     p.keys.clear();
+}
+
+std::string limit_to_range(host_parameter_object& p)
+{
+    if (p.arity() != 1 || p.value.empty())
+        return {};
+    double low = 0.0, high = 1.0;
+    if (p.type != "OfxParamTypeBoolean") {
+        const property* min = p.props.find("OfxParamPropMin");
+        const property* max = p.props.find("OfxParamPropMax");
+        if (!min || !max || min->dimension() < 1 || max->dimension() < 1 || min->kind != max->kind)
+            return {};
+        low = min->kind == property::real ? min->reals[0] : min->integers[0];
+        high = max->kind == property::real ? max->reals[0] : max->integers[0];
+    }
+    const double asked = p.value[0];
+    const double held = asked < low ? low : (asked > high ? high : asked);
+    if (held == asked)
+        return {};
+    p.value[0] = held;
+    std::ostringstream s;
+    s.precision(9);
+    s << "\"" << p.name << "\" = " << asked << " is outside its range " << low << ".." << high << "; it holds "
+      << held;
+    return s.str();
 }
 
 project_values values_of(host_parameter_set& parameters)

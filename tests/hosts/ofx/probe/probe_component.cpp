@@ -132,6 +132,8 @@ public:
     std::size_t get_state_size() override { return 5 + parameters.size() * sizeof(kl1::parameter_value); }
     std::shared_ptr<kl1::iview_v1> create_view() override
     {
+        if (fails("view"))
+            return nullptr;
         view = std::make_shared<velora_test::test_view>(weak_from_this());
         kl1::log("probe view made");
         return view;
@@ -172,7 +174,8 @@ private:
 
 // VELORA_PROBE_FAIL=create makes every component after the describing one
 // fail to come about, as an allocation that fails would; =pixel makes the
-// lookup of the components made meanwhile throw at pixel (2, 1).
+// lookup of the components made meanwhile throw at pixel (2, 1); =view
+// makes every component make no editor view.
 extern "C" __declspec(dllexport) kl1::icomponent_v1* create_ccomponent()
 {
     static int made = 0;

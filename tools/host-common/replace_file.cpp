@@ -1,0 +1,72 @@
+#include "tools/host-common/replace_file.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <exception>
+#include <string>
+
+#include "tools/host-common/host_error.h"
+
+namespace stand_in {
+
+namespace {
+
+// A name beside the target that no other writer of this or another run
+// picks: the process id and a count.
+std::filesystem::path fresh_name(const std::filesystem::path& target)
+{
+    static std::atomic<unsigned> count{0};
+    std::filesystem::path name = target;
+    name += L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++count) + L".part";
+    return name;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string system_message(DWORD error)
+{
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                       | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message(text != nullptr ? text : L"", n);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+        message.pop_back();
+    std::string out = "error " + std::to_string(error);
+    if (!message.empty())
+        out += ": " + utf8_of(std::filesystem::path(message));
+    return out;
+}
+
+} // namespace
+
+void replace_file(const std::filesystem::path& target,
+                  const std::function<void(const std::filesystem::path& fresh)>& write)
+{
+    const std::filesystem::path fresh = fresh_name(target);
+    try {
+        write(fresh);
+    } catch (const std::exception& e) {
+        DeleteFileW(fresh.wstring().c_str());
+        const auto* known = dynamic_cast<const host_error*>(&e);
+        throw host_error(replaced(e.what(), utf8_of(fresh), utf8_of(target)),
+                         known != nullptr ? known->exit_code : exit_bad_input);
+    }
+    if (!MoveFileExW(fresh.wstring().c_str(), target.wstring().c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        DeleteFileW(fresh.wstring().c_str());
+        throw host_error("cannot write " + utf8_of(target) + " (" + system_message(error)
+                             + "); the file there is as it was",
+                         exit_bad_input);
+    }
+}
+
+} // namespace stand_in
