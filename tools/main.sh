@@ -29,8 +29,10 @@ luts=$repo/examples/luts
   --lut "1=Z:$luts/warm-film.cube" --lut "2=Z:$luts/teal-orange.3dl" \
   --set "LUT 1 Intensity=70" --set "LUT 2 Intensity=60" \
   --save-source "Z:$out/chart.png" --output "Z:$out/velora-chart.png"
+# The pictures as they open from where the user is.
+case $out/ in "$PWD"/*) shown=${out#"$PWD/"} ;; *) shown=$out ;; esac
 echo "Rendered the built-in test chart through Velora.ofx with warm-film.cube at 70 %"
 echo "and teal-orange.3dl at 60 %:"
-echo "  ${out#"$repo/"}/chart.png          the chart as it went in"
-echo "  ${out#"$repo/"}/velora-chart.png   the chart through the LUT mix"
-echo "Your own image: tools/main.sh --input IMAGE.png --lut 1=LOOK.cube --output OUT.png (--help for more)"
+echo "  $shown/chart.png          the chart as it went in"
+echo "  $shown/velora-chart.png   the chart through the LUT mix"
+echo "Your own image: $0 --input IMAGE.png --lut 1=LOOK.cube --output OUT.png (--help for more)"
