@@ -194,6 +194,8 @@ TEST_F(cli_fixture, FailuresEndWithAMessageAndANonZeroExit)
     { std::ofstream(at("not-an-image.png")) << "plain text"; }
     { std::ofstream(at("short.cube")) << "LUT_3D_SIZE 17\n0 0 0\n0.5 0.5 0.5\n"; }
     { std::ofstream(at("look.txt")) << "0 0 0\n"; }
+    { std::ofstream(at("words.3dl")) << "0 1023\n0 0 0\n0 0 0\n0 abc 0\n"; }
+    fs::create_directories(at("folder.cube"));
     { std::ofstream(at("broken.project")) << "this line has no value\n"; }
     struct case_t {
         const char* what;
@@ -204,9 +206,16 @@ TEST_F(cli_fixture, FailuresEndWithAMessageAndANonZeroExit)
     const case_t cases[] = {
         {"missing image", {"--input", at("nowhere.png"), "--output", at("o.png")}, 3, "cannot read the image"},
         {"not an image", {"--input", at("not-an-image.png"), "--output", at("o.png")}, 3, "not-an-image.png"},
-        {"missing LUT", {"--lut", "1=" + at("nowhere.cube"), "--output", at("o.png")}, 3, "cannot read the LUT file"},
+        // The LUT's message names the problem.
+        {"missing LUT", {"--lut", "1=" + at("nowhere.cube"), "--output", at("o.png")}, 3,
+         "cannot read the LUT file " + at("nowhere.cube") + ": there is no such file"},
+        {"LUT that cannot be opened", {"--lut", "1=" + at("folder.cube"), "--output", at("o.png")}, 3,
+         "folder.cube: it cannot be opened"},
         {"damaged LUT", {"--lut", "2=" + at("short.cube"), "--output", at("o.png")}, 3, "short.cube: ERROR while loading CUBE LUT"},
-        {"not a LUT file", {"--lut", "1=" + at("look.txt"), "--output", at("o.png")}, 3, "look.txt"},
+        {"word in a LUT", {"--lut", "2=" + at("words.3dl"), "--output", at("o.png")}, 3,
+         "words.3dl: line 4: 'abc' is not a number"},
+        {"not a LUT file", {"--lut", "1=" + at("look.txt"), "--output", at("o.png")}, 3,
+         "look.txt: its name does not end in .cube or .3dl"},
         {"damaged project", {"--project", at("broken.project"), "--output", at("o.png")}, 3, "damaged at line 1"},
         {"unknown parameter", {"--set", "Sparkle=3", "--output", at("o.png")}, 1, "no parameter \"Sparkle\""},
         {"bad value", {"--set", "Master All=lots", "--output", at("o.png")}, 1, "is no value of the parameter"},
