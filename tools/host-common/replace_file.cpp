@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "core/files.h"
 #include "tools/host-common/host_error.h"
 
 namespace stand_in {
@@ -24,7 +25,9 @@ std::filesystem::path fresh_name(const std::filesystem::path& target)
 
 std::string replaced(std::string text, const std::string& from, const std::string& to)
 {
-    for (std::size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
+    if (from.empty())
+        return text;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
 }
@@ -54,15 +57,14 @@ void replace_file(const std::filesystem::path& target,
     try {
         write(fresh);
     } catch (const std::exception& e) {
-        DeleteFileW(fresh.wstring().c_str());
+        kl1::remove_file(utf8_of(fresh));
         const auto* known = dynamic_cast<const host_error*>(&e);
         throw host_error(replaced(e.what(), utf8_of(fresh), utf8_of(target)),
                          known != nullptr ? known->exit_code : exit_bad_input);
     }
-    if (!MoveFileExW(fresh.wstring().c_str(), target.wstring().c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!kl1::replace_file(utf8_of(fresh), utf8_of(target))) {
         const DWORD error = GetLastError();
-        DeleteFileW(fresh.wstring().c_str());
+        kl1::remove_file(utf8_of(fresh));
         throw host_error("cannot write " + utf8_of(target) + " (" + system_message(error)
                              + "); the file there is as it was",
                          exit_bad_input);
