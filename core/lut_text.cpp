@@ -157,8 +157,15 @@ std::string shown(std::string_view field)
     return text + (field.size() > longest ? "...'" : "'");
 }
 
-[[noreturn]] void refuse_as_no_number(std::string_view field) { throw std::invalid_argument(shown(field) + " is not a number"); }
-[[noreturn]] void refuse_as_out_of_range(std::string_view field) { throw std::out_of_range(shown(field) + " is out of range"); }
+[[noreturn]] void refuse_as_no_number(std::string_view field)
+{
+    throw std::invalid_argument(shown(field) + " is not a number");
+}
+
+[[noreturn]] void refuse_as_out_of_range(std::string_view field)
+{
+    throw std::out_of_range(shown(field) + " is out of range");
+}
 
 } // namespace
 

@@ -82,8 +82,8 @@ void CFancySlider::draw(CDrawContext* context)
     }
     const std::string value = percentText(getValue());
     const double vw = context->getStringWidth(value);
-    context->drawString(value, CPoint(fitted(getValueNormalized() * width - vw / 2 + left, vw), top - (handle_half + 2)),
-                        true);
+    const double vx = fitted(getValueNormalized() * width - vw / 2 + left, vw);
+    context->drawString(value, CPoint(vx, top - (handle_half + 2)), true);
 
     CSlider::draw(context);
 }

@@ -17,7 +17,6 @@ namespace kl1::openfx {
 
 // Its address is what the host keeps in the instance's "OfxPropInstanceData".
 struct ofx_instance_data {
-public:
     std::uint64_t token = 0;
     // Set by the "Open GUI" button on the host's interface thread, read and
     // cleared by the next render on a render thread.

@@ -82,7 +82,8 @@ TEST(LutNumbers, ReadAsTheStandardConversionReads)
     // A long field is cut short in the text, and control characters shown as '?'.
     expect_failure([&] { kl1::lut_text::to_float(std::string(100, 'z')); }, failure::invalid_argument,
                    ("'" + std::string(40, 'z') + "...' is not a number").c_str());
-    expect_failure([&] { kl1::lut_text::to_float("a\x01\x1b"); }, failure::invalid_argument, "'a?" "?' is not a number");
+    expect_failure([&] { kl1::lut_text::to_float("a\x01\x1b"); }, failure::invalid_argument,
+                   "'a?" "?' is not a number");
 }
 
 TEST(LutNumbers, UnsignedNumbersFailAsTheStandardConversionWithTheFieldInTheText)

@@ -61,8 +61,8 @@ property* property_store::host_slot(const std::string& name, property::kind_t ki
     if (schema_ != nullptr) {
         const property_spec* spec = schema_->find(name);
         if (spec == nullptr || spec->kind != kind || (spec->dimension > 0 && index >= spec->dimension))
-            throw std::logic_error("velora-host sets " + name + ", which a " + schema_->what()
-                                   + " has not in that form");
+            throw std::logic_error("velora-host sets " + name + ", which the reference does not list on the "
+                                   + schema_->what() + " in that type and dimension");
     }
     return slot(name, kind, index);
 }

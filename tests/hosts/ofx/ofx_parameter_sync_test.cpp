@@ -155,7 +155,8 @@ TEST_F(sync_fixture, AHostChangeOfTheStateAfterCreationReachesTheComponentOnce)
         const auto lines = s.log.lines();
         return std::count(lines.begin(), lines.end(), "probe state restored");
     };
-    auto e = s.create([](auto& fx) { param(fx, "binaryStateParam").text = velora_test::base64(probe_state(0.25f, false)); });
+    auto e = s.create(
+        [](auto& fx) { param(fx, "binaryStateParam").text = velora_test::base64(probe_state(0.25f, false)); });
     ASSERT_TRUE(e);
     ASSERT_EQ(restored(), 1);
     auto& state = param(*e, "binaryStateParam");

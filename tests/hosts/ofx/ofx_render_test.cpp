@@ -230,11 +230,13 @@ TEST_F(render_fixture, ImagesItCannotProcessFailTheRenderAndAreLeftAlone)
         {"rows shorter than a row", false, [](frame& f) { f.row_bytes = 16 * 5; }, "Image rows of 80 bytes"},
         {"row bytes 0", false, [](frame& f) { f.row_bytes = 0; }, "Image rows of 0 bytes"},
         {"source rows of 0 bytes", true, [](frame& f) { f.row_bytes = 0; }, "Image rows of 0 bytes"},
-        {"RGB pixels", false, [](frame& f) { f.components = "OfxImageComponentRGB"; }, "components OfxImageComponentRGB"},
+        {"RGB pixels", false, [](frame& f) { f.components = "OfxImageComponentRGB"; },
+         "components OfxImageComponentRGB"},
         {"alpha pixels", true, [](frame& f) { f.components = "OfxImageComponentAlpha"; },
          "components OfxImageComponentAlpha"},
         {"half floats", true, [](frame& f) { f.depth = "OfxBitDepthHalf"; }, "depth OfxBitDepthHalf"},
-        {"an unknown output depth", false, [](frame& f) { f.depth = "OfxBitDepthSparkle"; }, "depth OfxBitDepthSparkle"},
+        {"an unknown output depth", false, [](frame& f) { f.depth = "OfxBitDepthSparkle"; },
+         "depth OfxBitDepthSparkle"},
     };
     for (const auto& c : cases) {
         frame src = frame::make("OfxBitDepthFloat", {0, 0, 6, 4});
