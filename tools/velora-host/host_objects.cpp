@@ -46,12 +46,12 @@ ofx::status property_store::plugin_access(const std::string& name, property::kin
         return ofx::stat_err_bad_index;
     if (schema_ == nullptr)
         return ofx::stat_ok;
-    const property_spec* spec = schema_->find(name);
-    if (spec == nullptr)
+    const property_entry* entry = schema_->find(name);
+    if (entry == nullptr)
         return ofx::stat_err_unknown;
-    if (spec->kind != kind || (writing && !spec->plugin_writes))
+    if (entry->kind != kind || (writing && !entry->plugin_writes))
         return ofx::stat_err_value;
-    if (spec->dimension > 0 && index >= spec->dimension)
+    if (entry->dimension > 0 && index >= entry->dimension)
         return ofx::stat_err_bad_index;
     return ofx::stat_ok;
 }
@@ -59,8 +59,8 @@ ofx::status property_store::plugin_access(const std::string& name, property::kin
 property* property_store::host_slot(const std::string& name, property::kind_t kind, int index)
 {
     if (schema_ != nullptr) {
-        const property_spec* spec = schema_->find(name);
-        if (spec == nullptr || spec->kind != kind || (spec->dimension > 0 && index >= spec->dimension))
+        const property_entry* entry = schema_->find(name);
+        if (entry == nullptr || entry->kind != kind || (entry->dimension > 0 && index >= entry->dimension))
             throw std::logic_error("velora-host sets " + name + ", which the reference does not list on the "
                                    + schema_->what() + " in that type and dimension");
     }

@@ -6,14 +6,14 @@
 
 namespace velora_host {
 
-property_schema::property_schema(std::string what, std::vector<property_spec> specs)
-    : what_(std::move(what)), specs_(std::move(specs))
+property_schema::property_schema(std::string what, std::vector<property_entry> entries)
+    : what_(std::move(what)), entries_(std::move(entries))
 {
 }
 
-const property_spec* property_schema::find(std::string_view name) const
+const property_entry* property_schema::find(std::string_view name) const
 {
-    for (const auto& s : specs_)
+    for (const auto& s : entries_)
         if (s.name == name)
             return &s;
     return nullptr;
@@ -31,9 +31,9 @@ constexpr bool ro = false;
 constexpr bool rw = true;
 constexpr int any = 0;
 
-using specs = std::vector<property_spec>;
+using entries = std::vector<property_entry>;
 
-void add(specs& to, const specs& more) { to.insert(to.end(), more.begin(), more.end()); }
+void add(entries& to, const entries& more) { to.insert(to.end(), more.begin(), more.end()); }
 
 } // namespace
 
@@ -130,7 +130,7 @@ const property_schema& effect_instance()
 namespace {
 
 // What a clip descriptor holds; a clip instance holds the same, read only.
-specs clip_common(bool writable)
+entries clip_common(bool writable)
 {
     const bool w = writable ? rw : ro;
     return {
@@ -159,7 +159,7 @@ const property_schema& clip_descriptor()
 const property_schema& clip_instance()
 {
     static const property_schema s("clip instance", [] {
-        specs all = clip_common(false);
+        entries all = clip_common(false);
         add(all, {
                      {"OfxImageEffectPropPixelDepth", str, 1, ro},
                      {"OfxImageEffectPropComponents", str, 1, ro},
@@ -246,7 +246,7 @@ const std::vector<parameter_type>& parameter_types()
 
 // Most parameter properties are written in the descriptor and only read on
 // an instance; the ones marked `both` stay writable on the instance.
-specs parameter_specs(const parameter_type& type, bool descriptor)
+entries parameter_entries(const parameter_type& type, bool descriptor)
 {
     const bool d = descriptor ? rw : ro;
     const bool both = rw;
@@ -257,7 +257,7 @@ specs parameter_specs(const parameter_type& type, bool descriptor)
         return false;
     };
     const value_shape v = type.shape;
-    specs s = {
+    entries s = {
         {"OfxPropType", str, 1, ro},
         {"OfxPropName", str, 1, d},
         {"OfxPropLabel", str, 1, both},
@@ -336,7 +336,7 @@ const property_schema* parameter(const std::string& type, bool descriptor)
     for (const auto& t : parameter_types())
         if (type == t.name) {
             const std::string what = type + (descriptor ? " descriptor" : " instance");
-            return &made.emplace(key, property_schema(what, parameter_specs(t, descriptor))).first->second;
+            return &made.emplace(key, property_schema(what, parameter_entries(t, descriptor))).first->second;
         }
     return nullptr;
 }

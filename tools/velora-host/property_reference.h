@@ -14,7 +14,7 @@
 
 namespace velora_host {
 
-struct property_spec {
+struct property_entry {
     std::string name;
     property::kind_t kind;
     int dimension;        // 0: any number of values
@@ -23,15 +23,15 @@ struct property_spec {
 
 class property_schema {
 public:
-    property_schema(std::string what, std::vector<property_spec> specs);
+    property_schema(std::string what, std::vector<property_entry> entries);
     // The kind of object, for messages ("effect descriptor").
     const std::string& what() const { return what_; }
-    const property_spec* find(std::string_view name) const;
-    const std::vector<property_spec>& specs() const { return specs_; }
+    const property_entry* find(std::string_view name) const;
+    const std::vector<property_entry>& entries() const { return entries_; }
 
 private:
     std::string what_;
-    std::vector<property_spec> specs_;
+    std::vector<property_entry> entries_;
 };
 
 namespace reference {
