@@ -34,17 +34,19 @@ lut_data read_cube_lut(const std::string& path, bool* ok)
             in_data = true;
             break;
         }
-        const lut_text::fields f(text);
-        const std::string_view key = f.at(0);
-        if (lut_text::is_keyword(key, "lut_1d_size") || lut_text::is_keyword(key, "lut_3d_size")) {
-            edge = lut_text::to_ulong(f.at(1));
-        } else if (lut_text::is_keyword(key, "domain_min")) {
-            for (int c = 0; c < 3; ++c)
-                low[c] = lut_text::to_float(f.at(1 + c));
-        } else if (lut_text::is_keyword(key, "domain_max")) {
-            for (int c = 0; c < 3; ++c)
-                high[c] = lut_text::to_float(f.at(1 + c));
-        }
+        lut_text::on_line(in.line_number(), [&] {
+            const lut_text::fields f(text);
+            const std::string_view key = f.at(0);
+            if (lut_text::is_keyword(key, "lut_1d_size") || lut_text::is_keyword(key, "lut_3d_size")) {
+                edge = lut_text::to_ulong(f.at(1));
+            } else if (lut_text::is_keyword(key, "domain_min")) {
+                for (int c = 0; c < 3; ++c)
+                    low[c] = lut_text::to_float(f.at(1 + c));
+            } else if (lut_text::is_keyword(key, "domain_max")) {
+                for (int c = 0; c < 3; ++c)
+                    high[c] = lut_text::to_float(f.at(1 + c));
+            }
+        });
     }
 
     // A domain wider than one step is counted in steps: 0..1023 divides by 1024.
@@ -64,8 +66,10 @@ lut_data read_cube_lut(const std::string& path, bool* ok)
             if (f.count() < 3)
                 continue;
             float v[3];
-            for (int c = 0; c < 3; ++c)
-                v[c] = lut_text::limited((lut_text::to_float(f.at(c)) - low[c]) / divisor[c], low[c], high[c]);
+            lut_text::on_line(in.line_number(), [&] {
+                for (int c = 0; c < 3; ++c)
+                    v[c] = lut_text::limited((lut_text::to_float(f.at(c)) - low[c]) / divisor[c], low[c], high[c]);
+            });
             // Red changes fastest in the file, blue fastest in the table.
             const std::size_t r = stored % e, g = (stored / e) % e, b = stored / (e * e);
             lut.points[(r * e + g) * e + b] = {1.0f, v[0], v[1], v[2]};

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/strings.h"
 #include "core/trilinear.h"
 
 namespace kl1 {
@@ -89,6 +90,13 @@ bool export_lut17(const lut17& table, lut_data* out)
         copy.points[i] = table.at(i);
     *out = std::move(copy);
     return true;
+}
+
+std::string lut_file_format(const std::string& path)
+{
+    const auto dot = path.rfind('.');
+    const std::string extension = to_lower(dot == std::string::npos ? path : path.substr(dot + 1));
+    return extension == "cube" || extension == "3dl" ? extension : std::string();
 }
 
 } // namespace kl1

@@ -62,4 +62,8 @@ bool export_lut17(const lut17& table, lut_data* out);
 lut_data read_cube_lut(const std::string& path, bool* ok);
 lut_data read_3dl_lut(const std::string& path, bool* ok);
 
+// The format the loader reads a file of this name as: its extension in
+// lower case when that is "cube" or "3dl", else empty.
+std::string lut_file_format(const std::string& path);
+
 } // namespace kl1

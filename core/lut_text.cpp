@@ -63,8 +63,10 @@ bool line_reader::next(std::string& line)
     line.clear();
     bool any = false;
     for (;;) {
-        if (pos_ == end_ && !fill())
+        if (pos_ == end_ && !fill()) {
+            line_number_ += any ? 1 : 0;
             return any;
+        }
         const char* start = buffer_.get() + pos_;
         const std::size_t available = end_ - pos_;
         const auto* lf = static_cast<const char*>(std::memchr(start, '\n', available));
@@ -73,6 +75,7 @@ bool line_reader::next(std::string& line)
             pos_ += static_cast<std::size_t>(lf - start) + 1;
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
+            ++line_number_;
             return true;
         }
         line.append(start, available);
@@ -133,9 +136,38 @@ fields::fields(std::string_view line)
 std::string_view fields::at(std::size_t i) const
 {
     if (i >= count_ || i >= kept)
-        throw std::out_of_range("LUT line: field " + std::to_string(i + 1) + " missing");
+        throw std::out_of_range("field " + std::to_string(i + 1) + " is missing");
     return first_[i];
 }
+
+std::string at_line(std::size_t line, const char* what) { return "line " + std::to_string(line) + ": " + what; }
+
+namespace {
+
+// A field as a message shows it: quoted, cut short when long, with control
+// characters as '?'.
+std::string shown(std::string_view field)
+{
+    if (field.empty())
+        return "an empty field";
+    constexpr std::size_t longest = 40;
+    std::string text = "'";
+    for (char c : field.substr(0, longest))
+        text += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    return text + (field.size() > longest ? "...'" : "'");
+}
+
+[[noreturn]] void refuse_as_no_number(std::string_view field)
+{
+    throw std::invalid_argument(shown(field) + " is not a number");
+}
+
+[[noreturn]] void refuse_as_out_of_range(std::string_view field)
+{
+    throw std::out_of_range(shown(field) + " is out of range");
+}
+
+} // namespace
 
 float to_float(std::string_view field)
 {
@@ -162,13 +194,22 @@ float to_float(std::string_view field)
         result = std::from_chars(p, end, value);
     }
     if (result.ec == std::errc::invalid_argument || std::isnan(value))
-        throw std::invalid_argument("stof");
+        refuse_as_no_number(field);
     if (result.ec == std::errc::result_out_of_range || std::isinf(value))
-        throw std::out_of_range("stof");
+        refuse_as_out_of_range(field);
     return negative ? -value : value;
 }
 
-unsigned long to_ulong(std::string_view field) { return std::stoul(std::string(field), nullptr, 10); }
+unsigned long to_ulong(std::string_view field)
+{
+    try {
+        return std::stoul(std::string(field), nullptr, 10);
+    } catch (const std::invalid_argument&) {
+        refuse_as_no_number(field);
+    } catch (const std::out_of_range&) {
+        refuse_as_out_of_range(field);
+    }
+}
 
 line_writer::line_writer(const std::string& utf8_path) : file_(open_file(utf8_path, true))
 {

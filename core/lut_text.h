@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ public:
     // The next line without its line end; false at the end of the file. A
     // last line without a line end is returned like any other.
     bool next(std::string& line);
+    // The number of the line next() returned last, the first being 1.
+    std::size_t line_number() const { return line_number_; }
 
 private:
     bool fill();
@@ -36,7 +39,25 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool at_start_ = true;
+    std::size_t line_number_ = 0;
 };
+
+// Runs read, which reads the fields of one line: a field it cannot read
+// fails with the same exception as before, its text now naming the line
+// ("line 12: 'abc' is not a number"), so that the user can find it.
+std::string at_line(std::size_t line, const char* what);
+
+template <typename Read>
+auto on_line(std::size_t line, Read&& read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(at_line(line, e.what()));
+    } catch (const std::out_of_range& e) {
+        throw std::out_of_range(at_line(line, e.what()));
+    }
+}
 
 // The line without the classic whitespace (space, tab, LF, VT, FF, CR) at
 // either end; bytes from 128 up are never whitespace.
@@ -58,7 +79,8 @@ public:
 
     explicit fields(std::string_view line);
     std::size_t count() const { return count_; }
-    // One of the first `kept` fields; std::out_of_range past the last field.
+    // One of the first `kept` fields; std::out_of_range past the last field
+    // ("field 2 is missing").
     std::string_view at(std::size_t i) const;
     std::string_view last() const { return last_; }
 
@@ -73,7 +95,8 @@ private:
 // continue it), always with '.' as the decimal point whatever the process
 // locale. std::invalid_argument when no number begins the text, also for a
 // NaN; std::out_of_range for a value beyond single precision, also for an
-// infinity: a table value must be a finite number.
+// infinity: a table value must be a finite number. The texts show the field
+// ("'abc' is not a number").
 float to_float(std::string_view field);
 
 // min(max(x, low), high), except that a NaN (0/0 from a degenerate domain
@@ -84,7 +107,8 @@ inline float limited(float x, float low, float high)
     return x <= high ? x : high;
 }
 
-// An unsigned number as std::stoul reads it in base 10.
+// An unsigned number as std::stoul reads it in base 10, failing as it fails,
+// with the texts of to_float.
 unsigned long to_ulong(std::string_view field);
 
 // Writes a new text file (replacing any file of that name) with CR LF line

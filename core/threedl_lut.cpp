@@ -69,8 +69,10 @@ lut_data read_3dl_lut(const std::string& path, bool* ok)
             continue;   // "Mesh 4 10" and other header words
         const lut_text::fields ramp(text);
         n = ramp.count();
-        first = lut_text::to_float(ramp.at(0));
-        last = lut_text::to_float(ramp.last());
+        lut_text::on_line(in.line_number(), [&] {
+            first = lut_text::to_float(ramp.at(0));
+            last = lut_text::to_float(ramp.last());
+        });
         break;
     }
 
@@ -86,9 +88,12 @@ lut_data read_3dl_lut(const std::string& path, bool* ok)
         const lut_text::fields f(lut_text::trimmed(line));
         if (f.count() < 3)
             continue;
-        const float r = lut_text::to_float(f.at(0));
-        const float g = lut_text::to_float(f.at(1));
-        const float b = lut_text::to_float(f.at(2));
+        float r = 0.0f, g = 0.0f, b = 0.0f;
+        lut_text::on_line(in.line_number(), [&] {
+            r = lut_text::to_float(f.at(0));
+            g = lut_text::to_float(f.at(1));
+            b = lut_text::to_float(f.at(2));
+        });
         largest = std::max({largest, r, g, b});
         lut.points[stored++] = {1.0f, r, g, b};
     }

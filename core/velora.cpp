@@ -6,7 +6,6 @@
 
 #include "core/skin_tones.h"
 #include "core/state_block.h"
-#include "core/strings.h"
 #include "core/velora_view.h"
 
 namespace kl1 {
@@ -54,12 +53,6 @@ float clamp_unit(float x)
 }
 
 std::string slot_name(int n, const char* what) { return "LUT " + std::to_string(n) + " " + what; }
-
-std::string extension_of(const std::string& path)
-{
-    const auto dot = path.rfind('.');
-    return to_lower(dot == std::string::npos ? path : path.substr(dot + 1));
-}
 
 // What a checked velora section holds: the slot blocks to apply, and
 // whether a block without its tag ends the reading early.
@@ -290,12 +283,12 @@ bool velora::load_lut(const std::string& path, std::size_t slot)
 {
     if (slot >= slot_count)
         return false;
-    const std::string extension = extension_of(path);
+    const std::string format = lut_file_format(path);
     lut_data data(lut17_edge);
     bool ok = false;
-    if (extension == "3dl")
+    if (format == "3dl")
         data = read_3dl_lut(path, &ok);
-    else if (extension == "cube")
+    else if (format == "cube")
         data = read_cube_lut(path, &ok);
     else
         return false;

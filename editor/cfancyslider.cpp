@@ -1,5 +1,6 @@
 #include "editor/cfancyslider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "widgets/cdrawcontext.h"
@@ -36,6 +37,11 @@ std::vector<int> CFancySlider::scaleLabelValues() const
 void CFancySlider::draw(CDrawContext* context)
 {
     const CRect& r = getViewSize();
+    // A text centred on the first or last tick reaches past the view, which
+    // cuts it ("-150%" would lose its minus): it moves in as far as it must.
+    const auto fitted = [&](double x, double text_width) {
+        return std::max(r.left, std::min(x, r.right - text_width));
+    };
     const double min = getMin(), max = getMax(), range = max - min;
     const double handle_half = (getHandle() ? getHandle()->getHeight() : 0) / 2 - 2;
 
@@ -70,12 +76,13 @@ void CFancySlider::draw(CDrawContext* context)
         const double baseline = y0 + 10 + context->getFont()->getSize();
         for (int v : scaleLabelValues()) {
             const std::string text = percentText(float(v));
-            const double x = (v - min) / range * width - context->getStringWidth(text) / 2 + x0;
-            context->drawString(text, CPoint(x, baseline), true);
+            const double w = context->getStringWidth(text);
+            context->drawString(text, CPoint(fitted((v - min) / range * width - w / 2 + x0, w), baseline), true);
         }
     }
     const std::string value = percentText(getValue());
-    const double vx = getValueNormalized() * width - context->getStringWidth(value) / 2 + left;
+    const double vw = context->getStringWidth(value);
+    const double vx = fitted(getValueNormalized() * width - vw / 2 + left, vw);
     context->drawString(value, CPoint(vx, top - (handle_half + 2)), true);
 
     CSlider::draw(context);

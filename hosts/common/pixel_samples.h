@@ -10,9 +10,8 @@
 
 namespace kl1 {
 
-inline float clamp_unit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }   // NaN stays NaN
-
-// Integer samples and preview pixels: NaN becomes 0, never an integer.
+// Into [0, 1], NaN to 0: what every sample goes through before the lookup
+// and before it becomes an integer.
 inline float saturate(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
 // OpenFX samples, red, green, blue, alpha.

@@ -1,5 +1,9 @@
 #include "hosts/ofx/ofx_describe.h"
 
+#include <string>
+#include <utility>
+
+#include "core/log.h"
 #include "hosts/ofx/ofx_host_interface.h"
 #include "hosts/ofx/ofx_parameter_sync.h"
 #include "hosts/ofx/ofx_wrappers.h"
@@ -8,6 +12,40 @@
 namespace kl1::openfx {
 
 namespace {
+
+// A property the effect does without when the host refuses it: hosts keep
+// to the standard's property reference, which not every host reads alike,
+// and a label, a range or a secret flag only shapes how the host shows the
+// effect. What the effect cannot work without (its contexts and pixel
+// depths, its clips' components, its parameters' defaults) is set directly:
+// a refusal of one of those ends the describe action with the host's status.
+template <typename Set>
+void optional_property(const std::string& object, const char* name, Set&& set)
+{
+    try {
+        set();
+    } catch (const host_call_failed& e) {
+        log("The host refused the optional property {0} of \"{1}\" (status {2}); describing goes on without it.",
+            name, object, e.status);
+    }
+}
+
+void set_number(const property_set& p, const char* name, double v) { p.set_double(name, v); }
+void set_number(const property_set& p, const char* name, int v) { p.set_int(name, v); }
+
+// The bounds of a number parameter and of its slider, both the range.
+template <typename T>
+void describe_range(const property_set& p, const std::string& parameter, T min, T max)
+{
+    const std::pair<const char*, T> bounds[] = {
+        {ofx::param_prop_min, min},
+        {ofx::param_prop_max, max},
+        {ofx::param_prop_display_min, min},
+        {ofx::param_prop_display_max, max},
+    };
+    for (const auto& [name, value] : bounds)
+        optional_property(parameter, name, [&] { set_number(p, name, value); });
+}
 
 void define_component_parameter(const parameter_set& set, iparameter_v1& parameter)
 {
@@ -24,20 +62,15 @@ void define_component_parameter(const parameter_set& set, iparameter_v1& paramet
     default: return;
     }
     const property_set p = set.define(type, name.c_str());
+    auto optional = [&](const char* property, auto&& value) { optional_property(name, property, value); };
     switch (parameter.get_type()) {
     case parameter_continuous:
         p.set_double(ofx::param_prop_default, v.default_value.f);
-        p.set_double(ofx::param_prop_min, v.min_value.f);
-        p.set_double(ofx::param_prop_max, v.max_value.f);
-        p.set_double(ofx::param_prop_display_min, v.min_value.f);
-        p.set_double(ofx::param_prop_display_max, v.max_value.f);
+        describe_range<double>(p, name, v.min_value.f, v.max_value.f);
         break;
     case parameter_integral:
         p.set_int(ofx::param_prop_default, v.default_value.i);
-        p.set_int(ofx::param_prop_min, v.min_value.i);
-        p.set_int(ofx::param_prop_max, v.max_value.i);
-        p.set_int(ofx::param_prop_display_min, v.min_value.i);
-        p.set_int(ofx::param_prop_display_max, v.max_value.i);
+        describe_range<int>(p, name, v.min_value.i, v.max_value.i);
         break;
     case parameter_boolean:
         p.set_int(ofx::param_prop_default, v.default_value.b != 0 ? 1 : 0);
@@ -51,10 +84,10 @@ void define_component_parameter(const parameter_set& set, iparameter_v1& paramet
         break;
     default: break;
     }
-    p.set_string(ofx::param_prop_script_name, name.c_str());
-    p.set_string(ofx::prop_label, name.c_str());
+    optional(ofx::param_prop_script_name, [&] { p.set_string(ofx::param_prop_script_name, name.c_str()); });
+    optional(ofx::prop_label, [&] { p.set_string(ofx::prop_label, name.c_str()); });
     if (hidden && parameter.get_type() != parameter_color)
-        p.set_int(ofx::param_prop_secret, 1);
+        optional(ofx::param_prop_secret, [&] { p.set_int(ofx::param_prop_secret, 1); });
 }
 
 } // namespace
@@ -71,10 +104,14 @@ ofx::status Describe(const void* handle)
     describe_component->set_host(std::make_shared<ofx_host_interface>(describe_component));
 
     const property_set p = image_effect(handle).properties();
-    p.set_int(ofx::effect_prop_multiple_clip_depths, 0);
+    const std::string effect = describe_component->get_name();
+    optional_property(effect, ofx::effect_prop_multiple_clip_depths,
+                      [&] { p.set_int(ofx::effect_prop_multiple_clip_depths, 0); });
     p.set_string(ofx::effect_prop_supported_pixel_depths, ofx::bit_depth_float);
-    p.set_string(ofx::prop_label, describe_component->get_name().c_str());
-    p.set_string(ofx::effect_plugin_prop_grouping, describe_component->get_vendor().c_str());
+    optional_property(effect, ofx::prop_label, [&] { p.set_string(ofx::prop_label, effect.c_str()); });
+    optional_property(effect, ofx::effect_plugin_prop_grouping, [&] {
+        p.set_string(ofx::effect_plugin_prop_grouping, describe_component->get_vendor().c_str());
+    });
     p.set_string(ofx::effect_prop_supported_contexts, ofx::context_filter);
     return ofx::stat_ok;
 }
@@ -88,10 +125,13 @@ ofx::status DescribeInContext(const void* handle)
         return ofx::stat_failed;
 
     const parameter_set set = effect.parameters();
-    set.define(ofx::param_type_push_button, open_gui_parameter_name).set_int(ofx::param_prop_evaluate_on_change, 0);
+    const property_set gui = set.define(ofx::param_type_push_button, open_gui_parameter_name);
+    optional_property(open_gui_parameter_name, ofx::param_prop_evaluate_on_change,
+                      [&] { gui.set_int(ofx::param_prop_evaluate_on_change, 0); });
     const property_set state = set.define(ofx::param_type_custom, state_parameter_name);
-    state.set_int(ofx::param_prop_secret, 1);
-    state.set_int(ofx::param_prop_persistent, 1);
+    optional_property(state_parameter_name, ofx::param_prop_secret, [&] { state.set_int(ofx::param_prop_secret, 1); });
+    optional_property(state_parameter_name, ofx::param_prop_persistent,
+                      [&] { state.set_int(ofx::param_prop_persistent, 1); });
 
     const std::int32_t count = describe_component->get_parameter_count();
     for (std::int32_t i = 0; i < count; ++i)

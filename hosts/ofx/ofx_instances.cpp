@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "core/log.h"
 #include "hosts/ofx/ofx_host_interface.h"
@@ -38,7 +40,50 @@ void* instance_data_of(const image_effect& effect)
     }
 }
 
+// Why a parameter changed; the effect's own writes are told as plug-in edits.
+std::string change_reason(const property_set& args)
+{
+    try {
+        return args.get_string(ofx::prop_change_reason);
+    } catch (const host_call_failed&) {
+        return {};
+    }
+}
+
+// A "binaryStateParam" that the host changed (its undo, a preset, a paste of
+// the effect's settings) brings the component's state as create instance
+// brings it; a text the component refuses leaves the state as it was.
+void apply_changed_state(const image_effect& effect, const instance_entry& instance)
+{
+    std::string text;
+    try {
+        const char* value = effect.parameters().get(state_parameter_name).get_text();
+        text = value != nullptr ? value : "";
+    } catch (const host_call_failed& e) {
+        log("The changed state cannot be read (status {0}); the component keeps its state.", e.status);
+        return;
+    }
+    if (instance.data->is_state_text_known(text))
+        return;
+    std::string read;
+    if (SetStateVectorInComponent(effect, instance.component, &read) == ofx::stat_ok)
+        log("State changed by the host: applied.");
+    instance.data->remember_state_text(std::move(read));
+}
+
 } // namespace
+
+void ofx_instance_data::remember_state_text(std::string text)
+{
+    std::lock_guard<std::mutex> lock(state_text_mutex_);
+    state_text_ = std::move(text);
+}
+
+bool ofx_instance_data::is_state_text_known(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(state_text_mutex_);
+    return state_text_ == text;
+}
 
 std::uint64_t instance_registry::add(instance_entry entry)
 {
@@ -102,8 +147,9 @@ ofx::status CreateInstance(const void* handle)
     } catch (...) {
         log("Exception in InitComponent");
     }
+    std::string state_text;
     try {
-        SetStateVectorInComponent(effect, component);
+        SetStateVectorInComponent(effect, component, &state_text);
     } catch (...) {
         log("Exception in SetStateVectorInComponent");
     }
@@ -114,6 +160,7 @@ ofx::status CreateInstance(const void* handle)
     }
 
     auto data = std::make_shared<ofx_instance_data>();
+    data->remember_state_text(std::move(state_text));
     instance_map.add({data, component});
     try {
         effect.properties().set_pointer(ofx::prop_instance_data, data.get());
@@ -129,11 +176,14 @@ ofx::status InstanceChanged(const void* handle, ofx::property_set_handle in_args
 {
     const image_effect effect(handle);
     const auto instance = instance_map.find(instance_data_of(effect));
-    const std::string name = property_set(in_args).get_string(ofx::prop_name);
-    if (name == "Open GUI") {
+    const property_set args(in_args);
+    const std::string name = args.get_string(ofx::prop_name);
+    if (name == open_gui_parameter_name) {
         log("Open GUI requested!");
         if (instance)
             instance->data->open_editor_requested = true;
+    } else if (name == state_parameter_name && instance && change_reason(args) != ofx::change_plugin_edited) {
+        apply_changed_state(effect, *instance);
     }
     return ofx::stat_ok;
 }

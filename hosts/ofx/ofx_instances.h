@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "core/icomponent.h"
 #include "sdk/ofx/ofx_core.h"
@@ -20,6 +21,18 @@ struct ofx_instance_data {
     // Set by the "Open GUI" button on the host's interface thread, read and
     // cleared by the next render on a render thread.
     std::atomic<bool> open_editor_requested{false};
+
+    // The "binaryStateParam" text the component's state last came from or
+    // went to. The host tells the instance of every change to the parameter,
+    // its own writes among them; only a text other than this one is a change
+    // the component has not seen. Written by create, render and
+    // instance-changed, which come on different host threads.
+    void remember_state_text(std::string text);
+    bool is_state_text_known(const std::string& text);
+
+private:
+    std::mutex state_text_mutex_;
+    std::string state_text_;
 };
 
 struct instance_entry {

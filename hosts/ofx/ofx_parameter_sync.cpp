@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <sodium.h>
 
@@ -137,7 +138,8 @@ ofx::status PushChangedParamsToHost(const image_effect& effect, const std::share
     return ofx::stat_ok;
 }
 
-ofx::status StoreStateVectorInHost(const image_effect& effect, const std::shared_ptr<icomponent_v1>& component)
+ofx::status StoreStateVectorInHost(const image_effect& effect, const std::shared_ptr<icomponent_v1>& component,
+                                   std::string* stored)
 {
     std::optional<host_parameter> state;
     try {
@@ -154,10 +156,15 @@ ofx::status StoreStateVectorInHost(const image_effect& effect, const std::shared
     } catch (const host_call_failed& e) {
         return e.status;
     }
+    if (stored != nullptr) {
+        text.resize(std::strlen(text.c_str()));
+        *stored = std::move(text);
+    }
     return ofx::stat_ok;
 }
 
-ofx::status SetStateVectorInComponent(const image_effect& effect, const std::shared_ptr<icomponent_v1>& component)
+ofx::status SetStateVectorInComponent(const image_effect& effect, const std::shared_ptr<icomponent_v1>& component,
+                                      std::string* read)
 {
     const char* text = nullptr;
     try {
@@ -166,10 +173,15 @@ ofx::status SetStateVectorInComponent(const image_effect& effect, const std::sha
     } catch (const host_call_failed& e) {
         return e.status;
     }
-    if (text == nullptr)
+    if (text == nullptr) {
+        if (read != nullptr)
+            read->clear();
         return ofx::stat_ok;
+    }
 
     const std::size_t length = strnlen(text, max_state_text + 1);
+    if (read != nullptr)
+        read->assign(text, length);
     if (length > max_state_text) {
         log("Stored state refused: {0} or more characters.", max_state_text + 1);
         return ofx::stat_err_unknown;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/icomponent.h"
 #include "hosts/ofx/ofx_wrappers.h"
@@ -25,11 +26,14 @@ ofx::status PushChangedParamsToHost(const image_effect& effect, const std::share
                                     double time);
 void SetParamToHost(iparameter_v1& parameter, const host_parameter& host, double time);
 
-// The state block as Base64 text into "binaryStateParam" (never a key).
-ofx::status StoreStateVectorInHost(const image_effect& effect, const std::shared_ptr<icomponent_v1>& component);
+// The state block as Base64 text into "binaryStateParam" (never a key);
+// the text, once the host took it, into `stored` when given.
+ofx::status StoreStateVectorInHost(const image_effect& effect, const std::shared_ptr<icomponent_v1>& component,
+                                   std::string* stored = nullptr);
 // "binaryStateParam" decoded into the component. 3 for text that is not
 // Base64 and for a block the component refuses; the component then keeps
-// the state it had.
-ofx::status SetStateVectorInComponent(const image_effect& effect, const std::shared_ptr<icomponent_v1>& component);
+// the state it had. The text read (empty for none) into `read` when given.
+ofx::status SetStateVectorInComponent(const image_effect& effect, const std::shared_ptr<icomponent_v1>& component,
+                                      std::string* read = nullptr);
 
 } // namespace kl1::openfx

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "core/log.h"
 #include "hosts/ofx/ofx_editor_session.h"
@@ -51,14 +53,19 @@ host_image describe_image(ofx::property_set_handle handle)
 {
     const property_set p(handle);
     host_image image;
-    image.kind = kind_of_depth(optional_string(p, ofx::effect_prop_pixel_depth).value_or(ofx::bit_depth_none));
+    const std::string depth = optional_string(p, ofx::effect_prop_pixel_depth).value_or(ofx::bit_depth_none);
+    image.kind = kind_of_depth(depth);
     image.bounds = p.get_rect_i(ofx::image_prop_bounds);
     image.data = static_cast<std::uint8_t*>(p.get_pointer(ofx::image_prop_data));
+    if (image.kind == sample_kind::none)
+        log("Image of the depth {0} cannot be processed; image left alone.", depth);
 
     // Only four-channel pixels are declared; anything else is never touched.
     const auto components = optional_string(p, ofx::effect_prop_components);
-    if (components && *components != ofx::image_component_rgba)
+    if (image.kind != sample_kind::none && components && *components != ofx::image_component_rgba) {
+        log("Image of the components {0} cannot be processed; image left alone.", *components);
         image.kind = sample_kind::none;
+    }
     image.pixel_bytes = bytes_of(image.kind);
 
     const std::int64_t width = std::int64_t{image.bounds.x2} - image.bounds.x1;
@@ -68,8 +75,10 @@ host_image describe_image(ofx::property_set_handle handle)
     } catch (const host_call_failed&) {
         image.row_bytes = packed;
     }
-    if (image.data == nullptr)
+    if (image.kind != sample_kind::none && image.data == nullptr) {
+        log("Image without pixel data; image left alone.");
         image.kind = sample_kind::none;
+    }
     if (image.kind != sample_kind::none && std::abs(image.row_bytes) < packed) {
         log("Image rows of {0} bytes cannot hold {1} pixels; image left alone.", image.row_bytes, width);
         image.kind = sample_kind::none;
@@ -93,10 +102,11 @@ void process_area(const host_image& src, const host_image& dst, const Lookup& lo
         std::uint8_t* d = dst.at(a.x1, y);
         for (std::int64_t x = a.x1; x < a.x2; ++x) {
             In::read(s, in);
-            in.a = clamp_unit(in.a);
-            in.r = clamp_unit(in.r);
-            in.g = clamp_unit(in.g);
-            in.b = clamp_unit(in.b);
+            // Lanes into [0, 1]; a NaN has no place in the table and counts as 0.
+            in.a = saturate(in.a);
+            in.r = saturate(in.r);
+            in.g = saturate(in.g);
+            in.b = saturate(in.b);
             lookup(x, y, in, out);
             Out::write(d, out);
             s += src.pixel_bytes;
@@ -130,8 +140,6 @@ void process_area_with(const host_image& src, const host_image& dst, const Looku
 void process_pixels(const host_image& src, const host_image& dst, icomponent_v1& component,
                     const ofx::rect_i& window)
 {
-    if (src.kind == sample_kind::none || dst.kind == sample_kind::none)
-        return;
     // Only the pixels inside the window and both images.
     const area a{
         std::max<std::int64_t>({window.x1, src.bounds.x1, dst.bounds.x1}),
@@ -172,6 +180,10 @@ void RenderPixels(ofx::property_set_handle source, ofx::property_set_handle outp
 
     const host_image src = describe_image(source);
     const host_image dst = describe_image(output);
+    // A frame the effect cannot read or write is a frame not rendered, and
+    // the host must hear so rather than show whatever its buffer held.
+    if (src.kind == sample_kind::none || dst.kind == sample_kind::none)
+        throw std::runtime_error("the source or output image cannot be processed; the frame was not rendered");
 
     log("Notify event_render_setup");
     component->on_event(component_event(event_render_setup, invalid_id));
@@ -228,13 +240,17 @@ ofx::status Render(const void* handle, ofx::property_set_handle in_args)
                 log_exception(e);
             }
             PushChangedParamsToHost(effect, component, time);
-            StoreStateVectorInHost(effect, component);
+            std::string stored;
+            if (StoreStateVectorInHost(effect, component, &stored) == ofx::stat_ok)
+                instance->data->remember_state_text(std::move(stored));
         }
         RenderPixels(source->properties().handle(), output->properties().handle(), component, window);
     } catch (const NoImageEx&) {
         status = effect.aborted() ? ofx::stat_ok : ofx::stat_failed;
     } catch (const std::exception& e) {
+        // Whatever ends the pass leaves a frame partly written or not at all.
         log_exception(e);
+        status = ofx::stat_failed;
     }
     return status;
 }

@@ -80,8 +80,8 @@ inline constexpr const char* image_component_rgba = "OfxImageComponentRGBA";
 inline constexpr const char* image_component_rgb = "OfxImageComponentRGB";
 inline constexpr const char* image_component_alpha = "OfxImageComponentAlpha";
 inline constexpr const char* image_opaque = "OfxImageOpaque";
-inline constexpr const char* image_premultiplied = "OfxImagePreMultiplied";
-inline constexpr const char* image_unpremultiplied = "OfxImageUnPreMultiplied";
-inline constexpr const char* image_field_none = "OfxImageFieldNone";
+inline constexpr const char* image_premultiplied = "OfxImageAlphaPremultiplied";
+inline constexpr const char* image_unpremultiplied = "OfxImageAlphaUnPremultiplied";
+inline constexpr const char* image_field_none = "OfxFieldNone";
 
 } // namespace ofx

@@ -70,11 +70,42 @@ TEST(LutNumbers, ReadAsTheStandardConversionReads)
                              "0.30000001192092896", "123456789012345678901234567890"}) {
         EXPECT_EQ(kl1::lut_text::to_float(text), std::stof(text)) << text;
     }
-    for (const char* text : {"", " ", "x", "-", "+", "--1", "+-1", "-+1", ".", "e5", "#", "\xEF\xBB\xBF" "1", "nan",
-                             "-NaN", "nan(1)"})
-        expect_failure([&] { kl1::lut_text::to_float(text); }, failure::invalid_argument, "stof");
-    for (const char* text : {"1e39", "-1e39", "inf", "-Infinity", "0x1p200"})
-        expect_failure([&] { kl1::lut_text::to_float(text); }, failure::out_of_range, "stof");
+    // The texts show what the field holds.
+    expect_failure([&] { kl1::lut_text::to_float(""); }, failure::invalid_argument, "an empty field is not a number");
+    for (const std::string text : {" ", "x", "-", "+", "--1", "+-1", "-+1", ".", "e5", "#", "\xEF\xBB\xBF" "1", "nan",
+                                   "-NaN", "nan(1)"})
+        expect_failure([&] { kl1::lut_text::to_float(text); }, failure::invalid_argument,
+                       ("'" + text + "' is not a number").c_str());
+    for (const std::string text : {"1e39", "-1e39", "inf", "-Infinity", "0x1p200"})
+        expect_failure([&] { kl1::lut_text::to_float(text); }, failure::out_of_range,
+                       ("'" + text + "' is out of range").c_str());
+    // A long field is cut short in the text, and control characters shown as '?'.
+    expect_failure([&] { kl1::lut_text::to_float(std::string(100, 'z')); }, failure::invalid_argument,
+                   ("'" + std::string(40, 'z') + "...' is not a number").c_str());
+    expect_failure([&] { kl1::lut_text::to_float("a\x01\x1b"); }, failure::invalid_argument,
+                   "'a?" "?' is not a number");
+}
+
+TEST(LutNumbers, UnsignedNumbersFailAsTheStandardConversionWithTheFieldInTheText)
+{
+    EXPECT_EQ(kl1::lut_text::to_ulong("33"), 33ul);
+    expect_failure([&] { kl1::lut_text::to_ulong("two"); }, failure::invalid_argument, "'two' is not a number");
+    expect_failure([&] { kl1::lut_text::to_ulong("99999999999999999999999"); }, failure::out_of_range,
+                   "'99999999999999999999999' is out of range");
+}
+
+TEST(LutLineReader, CountsEveryLineItReturns)
+{
+    temp_folder folder;
+    const std::string path = folder.file("lines.txt");
+    write_bytes(path, "a\r\n\n# c\r\nd");
+    kl1::lut_text::line_reader in(path);
+    std::string line;
+    std::vector<std::size_t> numbers;
+    while (in.next(line))
+        numbers.push_back(in.line_number());
+    EXPECT_EQ(numbers, (std::vector<std::size_t>{1, 2, 3, 4}));
+    EXPECT_EQ(in.line_number(), 4u);
 }
 
 TEST(LutNumbers, IgnoreTheProcessLocale)

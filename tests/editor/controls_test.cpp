@@ -1,3 +1,7 @@
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "editor/cfancyslider.h"
 #include "editor/cklbitmap.h"
 #include "editor/cklbutton.h"
@@ -204,6 +208,55 @@ TEST_F(EditorControlsTest, AFancySliderDrawsTicksAndScaleLabelsForItsRange)
         EXPECT_EQ(slider->scaleLabelValues(), c.labels) << c.min << ".." << c.max;
         frame->removeView(slider);
     }
+}
+
+// Draws one text as the slider draws its texts (the context's font in the
+// label colour) with its baseline at a whole point.
+class text_view : public CView {
+public:
+    text_view(const CRect& size, std::string text, CPoint baseline)
+        : CView(size), text_(std::move(text)), baseline_(baseline)
+    {
+    }
+    void draw(CDrawContext* context) override
+    {
+        context->setFontColor(CColor(155, 155, 155, 255));
+        context->drawString(text_.c_str(), baseline_, true);
+        setDirty(false);
+    }
+
+private:
+    std::string text_;
+    CPoint baseline_;
+};
+
+// How many pixels of a block of the picture differ from the block `below`
+// rows lower.
+int differences(const velora_test::capture& picture, int left, int top, int width, int height, int below)
+{
+    int n = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            n += picture.pixel(x, y) != picture.pixel(x, y + below);
+    return n;
+}
+
+TEST_F(EditorControlsTest, TextsAtTheEndsOfTheScaleAreDrawnWholeInsideTheSlider)
+{
+    // The editor's sliders start 15 points into their section; a label
+    // centred on the first tick would reach past the slider's left edge and
+    // lose its minus sign there. "-150%" at the slider's edge must look as
+    // the same text drawn on its own there; so must the value text when the
+    // slider stands at -150.
+    open_frame(480, 160);
+    add_slider(frame, nullptr, -150, 150, -150, nullptr);
+    // Track bottom at 27: scale labels on the baseline 27 + 10 + 12, the
+    // value text (no handle) on the track's top, 23.
+    frame->addView(new text_view(CRect(15, 60, 120, 115), "-150%", CPoint(15, 60 + 49)));
+    frame->addView(new text_view(CRect(15, 115, 120, 160), "-150%", CPoint(15, 115 + 23)));
+    const auto picture = driver->render();
+    EXPECT_EQ(differences(picture, 15, 49 - 13, 40, 14, 60), 0) << "the scale label";
+    EXPECT_EQ(differences(picture, 15, 23 - 13, 40, 13, 115), 0) << "the value text";
 }
 
 TEST_F(EditorControlsTest, TheValueTextIsTruncatedTowardZero)

@@ -72,7 +72,7 @@ void write_project(const std::filesystem::path& path, const project& p)
         values[parameter_prefix + name] = value;
     if (p.sequence_data)
         values[sequence_key] = hex_of(*p.sequence_data);
-    stand_in::write_project_text(path, header, values, stand_in::project_write::atomic);
+    stand_in::write_project_text(path, header, values);
 }
 
 project project_of(const effect_host& host, const effect_instance& instance)

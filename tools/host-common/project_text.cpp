@@ -1,5 +1,7 @@
 #include "tools/host-common/project_text.h"
 
+#include "tools/host-common/replace_file.h"
+
 #include <windows.h>
 
 #include <fstream>
@@ -47,35 +49,17 @@ project_values read_project_text(const std::filesystem::path& path)
     return values;
 }
 
-void write_project_text(const std::filesystem::path& path, const std::string& header, const project_values& values,
-                        project_write how)
+void write_project_text(const std::filesystem::path& path, const std::string& header, const project_values& values)
 {
-    std::filesystem::path temporary = path;
-    if (how == project_write::atomic)
-        temporary += L".tmp" + std::to_wstring(GetCurrentProcessId());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    replace_file(path, [&](const std::filesystem::path& fresh) {
+        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
         out << header << "\n";
         for (const auto& [name, value] : values)
             out << name << " = " << value << "\n";
-        if (!out.flush()) {
-            out.close();
-            std::error_code ignored;
-            if (how == project_write::atomic)
-                std::filesystem::remove(temporary, ignored);
-            throw host_error("cannot write the project " + utf8_of(path), exit_bad_input);
-        }
-    }
-    if (how == project_write::in_place)
-        return;
-    if (!MoveFileExW(temporary.wstring().c_str(), path.wstring().c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = GetLastError();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw host_error("cannot write the project " + utf8_of(path) + " (error " + std::to_string(error) + ")",
-                         exit_bad_input);
-    }
+        out.close();
+        if (!out)
+            throw host_error("cannot write the project " + utf8_of(fresh), exit_bad_input);
+    });
 }
 
 } // namespace stand_in

@@ -14,15 +14,10 @@ using project_values = std::map<std::string, std::string>;
 // exists but cannot be read or holds a line that is not "name = value".
 project_values read_project_text(const std::filesystem::path& path);
 
-// How a project file is written: over the old file, or into a temporary file
-// beside it that then takes the old one's place, so that a failure on the
-// way leaves the project that was there intact (a file that another program
-// holds open cannot be replaced that way, and the write fails).
-enum class project_write { in_place, atomic };
-
-// Writes the header comment and the values. host_error(exit_bad_input) when
-// the file cannot be written.
-void write_project_text(const std::filesystem::path& path, const std::string& header, const project_values& values,
-                        project_write how);
+// Writes the header comment and the values, into a new file beside the old
+// one that then takes its place, so that a failure on the way leaves the
+// project that was there intact. host_error(exit_bad_input) when the file
+// cannot be written.
+void write_project_text(const std::filesystem::path& path, const std::string& header, const project_values& values);
 
 } // namespace stand_in

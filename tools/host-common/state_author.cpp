@@ -1,8 +1,11 @@
 #include "tools/host-common/state_author.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "core/chost.h"
+#include "core/lut_data.h"
 #include "core/velora.h"
 #include "tools/host-common/host_error.h"
 
@@ -22,14 +25,19 @@ std::vector<std::uint8_t> author_state_block(const std::vector<std::uint8_t>& st
 
     for (const auto& lut : luts) {
         const std::string cause = "cannot read the LUT file " + lut.path + ": ";
+        if (kl1::lut_file_format(lut.path).empty())
+            throw host_error(cause + "its name does not end in .cube or .3dl", exit_bad_input);
+        bool loaded = false;
         try {
-            if (!mixer->load_lut(lut.path, static_cast<std::size_t>(lut.slot - 1)))
-                throw host_error(cause + "it cannot be opened, or its name does not end in .cube or .3dl",
-                                 exit_bad_input);
-        } catch (const host_error&) {
-            throw;
+            loaded = mixer->load_lut(lut.path, static_cast<std::size_t>(lut.slot - 1));
         } catch (const std::exception& e) {
             throw host_error(cause + e.what(), exit_bad_input);
+        }
+        if (!loaded) {
+            std::error_code ignored;
+            throw host_error(cause + (std::filesystem::exists(path_of(lut.path), ignored) ? "it cannot be opened"
+                                                                                            : "there is no such file"),
+                             exit_bad_input);
         }
     }
     return component->get_state();

@@ -3,6 +3,9 @@
 #include <cfloat>
 #include <cmath>
 #include <iterator>
+#include <stdexcept>
+
+#include "tools/velora-host/property_reference.h"
 
 namespace velora_host {
 
@@ -36,32 +39,61 @@ property* property_store::slot(const std::string& name, property::kind_t kind, i
     return &p;
 }
 
+ofx::status property_store::plugin_access(const std::string& name, property::kind_t kind, int index,
+                                          bool writing) const
+{
+    if (index < 0)
+        return ofx::stat_err_bad_index;
+    if (schema_ == nullptr)
+        return ofx::stat_ok;
+    const property_entry* entry = schema_->find(name);
+    if (entry == nullptr)
+        return ofx::stat_err_unknown;
+    if (entry->kind != kind || (writing && !entry->plugin_writes))
+        return ofx::stat_err_value;
+    if (entry->dimension > 0 && index >= entry->dimension)
+        return ofx::stat_err_bad_index;
+    return ofx::stat_ok;
+}
+
+property* property_store::host_slot(const std::string& name, property::kind_t kind, int index)
+{
+    if (schema_ != nullptr) {
+        const property_entry* entry = schema_->find(name);
+        if (entry == nullptr || entry->kind != kind || (entry->dimension > 0 && index >= entry->dimension))
+            throw std::logic_error("velora-host sets " + name + ", which the reference does not list on the "
+                                   + schema_->what() + " in that type and dimension");
+    }
+    return slot(name, kind, index);
+}
+
 void property_store::set(const std::string& name, int value, int index)
 {
-    if (property* p = slot(name, property::integer, index))
+    if (property* p = host_slot(name, property::integer, index))
         p->integers[index] = value;
 }
 
 void property_store::set(const std::string& name, double value, int index)
 {
-    if (property* p = slot(name, property::real, index))
+    if (property* p = host_slot(name, property::real, index))
         p->reals[index] = value;
 }
 
 void property_store::set(const std::string& name, const std::string& value, int index)
 {
-    if (property* p = slot(name, property::string, index))
+    if (property* p = host_slot(name, property::string, index))
         p->strings[index] = value;
 }
 
 void property_store::set(const std::string& name, void* value, int index)
 {
-    if (property* p = slot(name, property::pointer, index))
+    if (property* p = host_slot(name, property::pointer, index))
         p->pointers[index] = value;
 }
 
 void property_store::set_ints(const std::string& name, const std::vector<int>& values)
 {
+    host_slot(name, property::integer, values.empty() ? 0 : static_cast<int>(values.size()) - 1);
     property& p = values_[name];
     p = property{};
     p.kind = property::integer;
@@ -70,10 +102,18 @@ void property_store::set_ints(const std::string& name, const std::vector<int>& v
 
 void property_store::set_reals(const std::string& name, const std::vector<double>& values)
 {
+    host_slot(name, property::real, values.empty() ? 0 : static_cast<int>(values.size()) - 1);
     property& p = values_[name];
     p = property{};
     p.kind = property::real;
     p.reals = values;
+}
+
+void property_store::copy_listed(const property_store& from)
+{
+    for (const auto& [name, value] : from.values_)
+        if (schema_ == nullptr || schema_->find(name) != nullptr)
+            values_[name] = value;
 }
 
 const property* property_store::find(const std::string& name) const
@@ -152,6 +192,8 @@ std::vector<double> host_parameter_object::value_at(double time) const
     return v;
 }
 
+host_parameter_set::host_parameter_set() : props(reference::parameter_set()) {}
+
 host_parameter_object* host_parameter_set::find(const std::string& name)
 {
     for (auto& p : parameters)
@@ -162,19 +204,26 @@ host_parameter_object* host_parameter_set::find(const std::string& name)
 
 host_parameter_object& host_parameter_set::define(const std::string& type, const std::string& name)
 {
+    const property_schema* schema = reference::parameter(type, true);
+    if (schema == nullptr)
+        throw std::logic_error("velora-host defines a parameter of the unknown type " + type);
     auto p = std::make_unique<host_parameter_object>();
     p->name = name;
     p->type = type;
+    p->props = property_store(*schema);
     p->props.set("OfxPropType", "OfxTypeParameter");
     p->props.set("OfxPropName", name);
     p->props.set("OfxPropLabel", name);
     p->props.set("OfxParamPropType", type);
     p->props.set("OfxParamPropScriptName", name);
     p->props.set("OfxParamPropSecret", 0);
-    p->props.set("OfxParamPropPersistant", 1);
-    p->props.set("OfxParamPropEvaluateOnChange", 1);
     p->props.set("OfxParamPropEnabled", 1);
-    p->props.set("OfxParamPropCanUndo", 1);
+    // Only parameters that hold a value have the properties of one.
+    if (schema->find("OfxParamPropDefault") != nullptr) {
+        p->props.set("OfxParamPropPersistant", 1);
+        p->props.set("OfxParamPropEvaluateOnChange", 1);
+        p->props.set("OfxParamPropCanUndo", 1);
+    }
     const std::size_t n = p->arity();
     if (n > 0) {
         p->props.set("OfxParamPropAnimates", 1);
@@ -205,12 +254,14 @@ host_parameter_object& host_parameter_set::define(const std::string& type, const
 void host_parameter_set::copy_from(const host_parameter_set& descriptor)
 {
     parameters.clear();
-    props = descriptor.props;
+    props = property_store(reference::parameter_set());
+    props.copy_listed(descriptor.props);
     for (const auto& d : descriptor.parameters) {
         auto p = std::make_unique<host_parameter_object>();
         p->name = d->name;
         p->type = d->type;
-        p->props = d->props;
+        p->props = property_store(*reference::parameter(d->type, false));
+        p->props.copy_listed(d->props);
         p->props.set("OfxPropType", "OfxTypeParameterInstance");
         const std::size_t n = d->arity();
         p->value.assign(n, 0.0);

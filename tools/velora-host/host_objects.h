@@ -14,6 +14,8 @@
 
 namespace velora_host {
 
+class property_schema;
+
 // One property: a kind and one or more values of that kind.
 struct property {
     enum kind_t { pointer, string, real, integer } kind = integer;
@@ -25,8 +27,17 @@ struct property {
     int dimension() const;
 };
 
+// A property set. One made with a schema (the properties the standard lists
+// for its kind of object) knows those and no others: the plug-in hears
+// kOfxStatErrUnknown for any other name, and the host itself cannot set one
+// (std::logic_error), so the stand-in never hands out more than a strict
+// host would. One made without a schema takes any name.
 class property_store {
 public:
+    property_store() = default;
+    explicit property_store(const property_schema& schema) : schema_(&schema) {}
+    const property_schema* schema() const { return schema_; }
+
     ofx::property_set_handle handle() { return reinterpret_cast<ofx::property_set_handle>(this); }
     static property_store* from(ofx::property_set_handle h) { return reinterpret_cast<property_store*>(h); }
 
@@ -47,13 +58,28 @@ public:
     std::string get_string(const std::string& name, int index = 0) const;
     void* get_pointer(const std::string& name, int index = 0) const;
 
+    // What the property suite answers the plug-in for (name, kind, index)
+    // before it touches a value: OK, or what a strict host says of a name it
+    // does not list here (ErrUnknown), of another type or one the plug-in may
+    // not write (ErrValue), or of an index past the property's dimension
+    // (ErrBadIndex).
+    ofx::status plugin_access(const std::string& name, property::kind_t kind, int index, bool writing) const;
+
     // Storage for the property suite: the slot of (name, index), made when
     // absent; null when the property holds another kind.
     property* slot(const std::string& name, property::kind_t kind, int index);
 
+    // The properties of `from` that this set's schema lists, copied.
+    void copy_listed(const property_store& from);
+
     const std::map<std::string, property>& all() const { return values_; }
 
 private:
+    // The host's own writes: std::logic_error for a name or type that the
+    // schema does not list.
+    property* host_slot(const std::string& name, property::kind_t kind, int index);
+
+    const property_schema* schema_ = nullptr;
     std::map<std::string, property> values_;
 };
 
@@ -84,6 +110,7 @@ struct host_parameter_object {
 };
 
 struct host_parameter_set {
+    host_parameter_set();
     property_store props;
     std::vector<std::unique_ptr<host_parameter_object>> parameters;
 

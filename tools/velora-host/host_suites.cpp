@@ -14,6 +14,7 @@
 #include "sdk/ofx/ofx_param.h"
 #include "sdk/ofx/ofx_property.h"
 #include "sdk/ofx/ofx_services.h"
+#include "tools/velora-host/property_reference.h"
 
 namespace velora_host {
 
@@ -23,15 +24,65 @@ using ofx::status;
 
 // ---- property suite
 
+std::mutex providers_mutex;
+std::map<ofx::property_set_handle, suite_provider*> providers;
+std::vector<std::string> unlisted_uses;
+
+bool refused_by_a_provider(const char* name)
+{
+    std::lock_guard<std::mutex> lock(providers_mutex);
+    for (const auto& [handle, provider] : providers)
+        if (provider->refused_properties.count(name) != 0)
+            return true;
+    return false;
+}
+
+// What the host answers before it touches a value; every use of a name that
+// the object's reference does not list is noted for the tests.
+status access(const property_store& store, const char* name, property::kind_t kind, int index, bool writing)
+{
+    if (refused_by_a_provider(name))
+        return ofx::stat_err_unknown;
+    const status s = store.plugin_access(name, kind, index, writing);
+    if (s == ofx::stat_err_unknown) {
+        std::lock_guard<std::mutex> lock(providers_mutex);
+        unlisted_uses.push_back(std::string(writing ? "set " : "get ") + name + " on the "
+                                + (store.schema() ? store.schema()->what() : std::string("property set")));
+    }
+    return s;
+}
+
+// The property the plug-in reads, or why it cannot: a name the set does
+// not list, a property the host has not set, another type, an index past
+// its values.
+status readable(ofx::property_set_handle h, const char* name, int index, property::kind_t kind, const property*& out)
+{
+    const property_store* store = property_store::from(h);
+    if (const status s = access(*store, name, kind, index, false); s != ofx::stat_ok)
+        return s;
+    const property* p = store->find(name);
+    if (p == nullptr)
+        return ofx::stat_err_unknown;
+    if (p->kind != kind)
+        return ofx::stat_err_value;
+    if (index >= p->dimension())
+        return ofx::stat_err_bad_index;
+    out = p;
+    return ofx::stat_ok;
+}
+
 template <typename T>
 status set_one(ofx::property_set_handle h, const char* name, int index, property::kind_t kind, T value,
                std::vector<T> property::*member)
 {
     if (h == nullptr || name == nullptr)
         return ofx::stat_err_bad_handle;
-    property* p = property_store::from(h)->slot(name, kind, index);
+    property_store* store = property_store::from(h);
+    if (const status s = access(*store, name, kind, index, true); s != ofx::stat_ok)
+        return s;
+    property* p = store->slot(name, kind, index);
     if (p == nullptr)
-        return index < 0 ? ofx::stat_err_bad_index : ofx::stat_err_value;
+        return ofx::stat_err_value;
     (p->*member)[static_cast<std::size_t>(index)] = value;
     return ofx::stat_ok;
 }
@@ -42,13 +93,9 @@ status get_one(ofx::property_set_handle h, const char* name, int index, property
 {
     if (h == nullptr || name == nullptr || out == nullptr)
         return ofx::stat_err_bad_handle;
-    const property* p = property_store::from(h)->find(name);
-    if (p == nullptr)
-        return ofx::stat_err_unknown;
-    if (p->kind != kind)
-        return ofx::stat_err_value;
-    if (index < 0 || index >= p->dimension())
-        return ofx::stat_err_bad_index;
+    const property* p = nullptr;
+    if (const status s = readable(h, name, index, kind, p); s != ofx::stat_ok)
+        return s;
     *out = (p->*member)[static_cast<std::size_t>(index)];
     return ofx::stat_ok;
 }
@@ -107,13 +154,9 @@ status prop_get_string(ofx::property_set_handle h, const char* n, int i, char** 
 {
     if (h == nullptr || n == nullptr || v == nullptr)
         return ofx::stat_err_bad_handle;
-    const property* p = property_store::from(h)->find(n);
-    if (p == nullptr)
-        return ofx::stat_err_unknown;
-    if (p->kind != property::string)
-        return ofx::stat_err_value;
-    if (i < 0 || i >= p->dimension())
-        return ofx::stat_err_bad_index;
+    const property* p = nullptr;
+    if (const status s = readable(h, n, i, property::string, p); s != ofx::stat_ok)
+        return s;
     *v = const_cast<char*>(p->strings[static_cast<std::size_t>(i)].c_str());
     return ofx::stat_ok;
 }
@@ -155,19 +198,27 @@ status prop_get_int_n(ofx::property_set_handle h, const char* n, int c, int* v)
     return get_many<int>(h, n, c, v, prop_get_int);
 }
 
+// A name the set does not list is unknown whatever the set holds.
+bool listed(const property_store& store, const char* n)
+{
+    const property* p = store.find(n);
+    return p != nullptr && store.plugin_access(n, p->kind, 0, false) == ofx::stat_ok;
+}
+
 status prop_reset(ofx::property_set_handle h, const char* n)
 {
     if (h == nullptr || n == nullptr)
         return ofx::stat_err_bad_handle;
-    return property_store::from(h)->find(n) ? ofx::stat_ok : ofx::stat_err_unknown;
+    return listed(*property_store::from(h), n) ? ofx::stat_ok : ofx::stat_err_unknown;
 }
 
 status prop_get_dimension(ofx::property_set_handle h, const char* n, int* count)
 {
     if (h == nullptr || n == nullptr || count == nullptr)
         return ofx::stat_err_bad_handle;
-    const property* p = property_store::from(h)->find(n);
-    if (p == nullptr)
+    const property_store& store = *property_store::from(h);
+    const property* p = store.find(n);
+    if (p == nullptr || !listed(store, n))
         return ofx::stat_err_unknown;
     *count = p->dimension();
     return ofx::stat_ok;
@@ -190,15 +241,7 @@ status param_define(ofx::param_set_handle set, const char* type, const char* nam
     host_parameter_set* s = host_parameter_set::from(set);
     if (s->find(name) != nullptr)
         return ofx::stat_err_exists;
-    static const char* const known[] = {
-        ofx::param_type_integer, ofx::param_type_double, ofx::param_type_boolean, ofx::param_type_choice,
-        ofx::param_type_rgba, ofx::param_type_rgb, ofx::param_type_string, ofx::param_type_custom,
-        ofx::param_type_group, ofx::param_type_page, ofx::param_type_push_button,
-    };
-    bool ok = false;
-    for (const char* k : known)
-        ok = ok || std::strcmp(k, type) == 0;
-    if (!ok)
+    if (reference::parameter(type, true) == nullptr)
         return ofx::stat_err_unknown;
     host_parameter_object& p = s->define(type, name);
     if (props != nullptr)
@@ -447,6 +490,7 @@ status clip_define(ofx::image_effect_handle e, const char* name, ofx::property_s
         return ofx::stat_err_exists;
     auto c = std::make_unique<host_clip>();
     c->name = name;
+    c->props = property_store(reference::clip_descriptor());
     c->props.set("OfxPropType", "OfxTypeClip");
     c->props.set("OfxPropName", name);
     c->props.set("OfxPropLabel", name);
@@ -478,7 +522,7 @@ status clip_get_property_set(ofx::image_clip_handle clip, ofx::property_set_hand
     return ofx::stat_ok;
 }
 
-status clip_get_image(ofx::image_clip_handle clip, ofx::time_value time, const ofx::rect_d*,
+status clip_get_image(ofx::image_clip_handle clip, ofx::time_value, const ofx::rect_d*,
                       ofx::property_set_handle* image)
 {
     if (clip == nullptr || image == nullptr)
@@ -488,12 +532,12 @@ status clip_get_image(ofx::image_clip_handle clip, ofx::time_value time, const o
     if (f == nullptr || c->refuse_images)
         return ofx::stat_failed;
     auto img = std::make_unique<host_image_object>();
+    img->props = property_store(reference::image());
     property_store& p = img->props;
     p.set("OfxPropType", "OfxTypeImage");
-    p.set("OfxPropTime", time);
     p.set("OfxImageEffectPropPixelDepth", f->depth);
     p.set("OfxImageEffectPropComponents", f->components);
-    p.set("OfxImageEffectPropPreMultiplication", "OfxImageUnPreMultiplied");
+    p.set("OfxImageEffectPropPreMultiplication", ofx::image_unpremultiplied);
     p.set_reals("OfxImageEffectPropRenderScale", {1.0, 1.0});
     p.set("OfxImagePropPixelAspectRatio", 1.0);
     p.set("OfxImagePropData", static_cast<void*>(f->data));
@@ -501,7 +545,7 @@ status clip_get_image(ofx::image_clip_handle clip, ofx::time_value time, const o
     p.set_ints("OfxImagePropRegionOfDefinition", {f->bounds.x1, f->bounds.y1, f->bounds.x2, f->bounds.y2});
     if (f->give_row_bytes)
         p.set("OfxImagePropRowBytes", static_cast<int>(f->row_bytes));
-    p.set("OfxImagePropField", "OfxImageFieldNone");
+    p.set("OfxImagePropField", ofx::image_field_none);
     p.set("OfxImagePropUniqueIdentifier", c->name);
     *image = p.handle();
     std::lock_guard<std::mutex> lock(images_mutex);
@@ -668,7 +712,7 @@ const ofx::interact_suite_v1 interact_suite = {interact_none, interact_none, int
 
 } // namespace
 
-suite_provider::suite_provider()
+suite_provider::suite_provider() : host_properties(reference::host())
 {
     record_.host = host_properties.handle();
     record_.fetch_suite = fetch;
@@ -687,17 +731,28 @@ suite_provider::suite_provider()
     host_properties.set("OfxImageEffectPropSupportedPixelDepths", "OfxBitDepthByte", 0);
     host_properties.set("OfxImageEffectPropSupportedPixelDepths", "OfxBitDepthShort", 1);
     host_properties.set("OfxImageEffectPropSupportedPixelDepths", "OfxBitDepthFloat", 2);
-    // The provider is found again from the host property set it owns.
-    host_properties.set("velora.host.provider", static_cast<void*>(this));
+    std::lock_guard<std::mutex> lock(providers_mutex);
+    providers[host_properties.handle()] = this;
+}
+
+suite_provider::~suite_provider()
+{
+    std::lock_guard<std::mutex> lock(providers_mutex);
+    providers.erase(host_properties.handle());
 }
 
 const void* suite_provider::fetch(ofx::property_set_handle host, const char* name, int version)
 {
     if (host == nullptr || name == nullptr || version != 1)
         return nullptr;
-    auto* self = static_cast<suite_provider*>(property_store::from(host)->get_pointer("velora.host.provider"));
-    if (self != nullptr && self->withheld.count(name) != 0)
-        return nullptr;
+    {
+        // The provider is found again by the host property set it owns; the
+        // plug-in sees no property of the stand-in's own.
+        std::lock_guard<std::mutex> lock(providers_mutex);
+        const auto it = providers.find(host);
+        if (it != providers.end() && it->second->withheld.count(name) != 0)
+            return nullptr;
+    }
     const std::string n = name;
     if (n == ofx::property_suite_name) return &property_suite;
     if (n == ofx::parameter_suite_name) return &parameter_suite;
@@ -707,6 +762,18 @@ const void* suite_provider::fetch(ofx::property_set_handle host, const char* nam
     if (n == ofx::message_suite_name) return &message_suite;
     if (n == ofx::interact_suite_name) return &interact_suite;
     return nullptr;
+}
+
+std::vector<std::string> unlisted_property_uses()
+{
+    std::lock_guard<std::mutex> lock(providers_mutex);
+    return unlisted_uses;
+}
+
+void clear_unlisted_property_uses()
+{
+    std::lock_guard<std::mutex> lock(providers_mutex);
+    unlisted_uses.clear();
 }
 
 int live_image_count()

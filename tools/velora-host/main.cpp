@@ -2,6 +2,7 @@
 // would. See usage() for the command line.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/velora-host/picture.h"
 #include "tools/host-common/command_line.h"
 #include "tools/host-common/plugin_log.h"
+#include "tools/host-common/replace_file.h"
+#include "tools/velora-host/picture.h"
 #include "tools/velora-host/project_file.h"
 #include "tools/velora-host/stand_in_host.h"
 #include "tools/velora-host/state_author.h"
@@ -134,6 +136,7 @@ void print_description(stand_in_host& host)
 // A host application has a main window; the editor opens over it.
 struct main_window {
     HWND handle = nullptr;
+    DWORD error = 0;
     main_window()
     {
         WNDCLASSW wc{};
@@ -143,6 +146,8 @@ struct main_window {
         RegisterClassW(&wc);
         handle = CreateWindowExW(0, wc.lpszClassName, L"velora-host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 640,
                                  360, nullptr, nullptr, wc.hInstance, nullptr);
+        if (handle == nullptr)
+            error = GetLastError();
     }
     ~main_window()
     {
@@ -150,6 +155,41 @@ struct main_window {
             DestroyWindow(handle);
     }
 };
+
+// The plug-in's log lines since `from` lines were there.
+std::vector<std::string> logged_since(const stand_in::plugin_log_tap& log, std::size_t from)
+{
+    std::vector<std::string> lines = log.lines();
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())));
+    return lines;
+}
+
+// The plug-in tells only its log why its editor did not open; the last
+// such line, or empty when the editor opened.
+std::string editor_failure(const std::vector<std::string>& lines)
+{
+    const char* const reasons[] = {"Unsupported source image type!", "No parent window handle.",
+                                   "No view window handle.", "No window created.", "Exception: "};
+    std::string reason = "it gave no reason";
+    for (const auto& line : lines) {
+        if (line == "GUI window: open.")
+            return {};
+        for (const char* r : reasons)
+            if (line.rfind(r, 0) == 0)
+                reason = line;
+    }
+    return reason;
+}
+
+// Sets a parameter from the command line or the project, as a host holds it:
+// within its range, and says so when the value had to be limited.
+void set_within_range(host_parameter_object& p, const std::string& text)
+{
+    set_from_text(p, text);
+    const std::string limited = limit_to_range(p);
+    if (!limited.empty())
+        std::fprintf(stderr, "velora-host: %s\n", limited.c_str());
+}
 
 int run(const options& o)
 {
@@ -164,33 +204,65 @@ int run(const options& o)
 
     const picture source = o.input ? read_png(*o.input) : make_test_chart();
     if (o.save_source)
-        write_png(*o.save_source, source, 16);
+        stand_in::replace_file(*o.save_source, [&](const auto& fresh) { write_png(fresh, source, 16); });
 
     auto instance = host.new_instance();
     host_parameter_object& state = parameter_named(*instance, "binaryStateParam");
-    if (o.project)
-        for (const auto& [name, value] : read_project(*o.project))
-            if (host_parameter_object* p = instance->parameters.find(name))
-                set_from_text(*p, value);
+    // What the project holds is written back whole, also what this plug-in
+    // does not know.
+    const project_values stored = o.project ? read_project(*o.project) : project_values{};
+    for (const auto& [name, value] : stored)
+        if (host_parameter_object* p = instance->parameters.find(name))
+            set_within_range(*p, value);
     if (!o.luts.empty())
         state.text = author_state(state.text, o.luts);
     for (const auto& [name, value] : o.sets)
-        set_from_text(parameter_named(*instance, name), value);
+        set_within_range(parameter_named(*instance, name), value);
 
+    const std::size_t before_create = log.lines().size();
     expect_ok(host.create(*instance), "create-instance action");
+    // The effect takes the instance with its defaults when it refuses the
+    // stored state: rendering that would lose the user's look without a word.
+    if (!state.text.empty())
+        for (const auto& line : logged_since(log, before_create))
+            if (line.rfind("Stored state refused", 0) == 0)
+                throw host_error("the plug-in refused the state stored in "
+                                     + (o.project && stored.count("binaryStateParam") != 0
+                                            ? "the project " + utf8_of(*o.project)
+                                            : std::string("\"binaryStateParam\""))
+                                     + " (" + line + "); nothing was rendered or written",
+                                 exit_bad_input);
+
     std::optional<main_window> window;
     if (o.open_gui) {
         window.emplace();
+        if (window->handle == nullptr)
+            throw host_error("--open-gui needs a display, and velora-host cannot open its main window"
+                                 + (window->error != 0 ? " (error " + std::to_string(window->error) + ")"
+                                                       : std::string())
+                                 + "; is DISPLAY set to a running X server?",
+                             exit_usage);
         expect_ok(host.changed(*instance, "Open GUI", o.time), "instance-changed action for \"Open GUI\"");
     }
 
     frame in = frame_from_picture(source, o.depth);
     frame out = frame::make(o.depth, in.bounds);
+    const std::size_t before_render = log.lines().size();
     expect_ok(host.render(*instance, &in, &out, in.bounds, o.time), "render action");
-    write_png(*o.output, picture_from_frame(out), o.depth == "OfxBitDepthByte" ? 8 : 16);
+    if (o.open_gui)
+        if (const std::string failure = editor_failure(logged_since(log, before_render)); !failure.empty())
+            throw host_error("the plug-in's editor did not open: " + failure + "; nothing was written",
+                             exit_plugin_failed);
+    stand_in::replace_file(*o.output, [&](const auto& fresh) {
+        write_png(fresh, picture_from_frame(out), o.depth == "OfxBitDepthByte" ? 8 : 16);
+    });
 
-    if (o.project)
-        write_project(*o.project, values_of(instance->parameters));
+    if (o.project) {
+        project_values values = stored;
+        for (auto& [name, value] : values_of(instance->parameters))
+            values[name] = value;
+        write_project(*o.project, values);
+    }
     expect_ok(host.destroy(*instance), "destroy-instance action", true);
     return 0;
 }

@@ -13,8 +13,7 @@ project_values read_project(const std::filesystem::path& path) { return stand_in
 
 void write_project(const std::filesystem::path& path, const project_values& values)
 {
-    stand_in::write_project_text(path, "# velora-host project: host parameter values and the plug-in's state", values,
-                                 stand_in::project_write::in_place);
+    stand_in::write_project_text(path, "# velora-host project: host parameter values and the plug-in's state", values);
 }
 
 std::string value_text(const host_parameter_object& p)
@@ -63,6 +62,31 @@ void set_from_text(host_parameter_object& p, const std::string& text)
         throw host_error("\"" + text + "\" is no value of the parameter \"" + p.name + "\"", exit_usage);
     p.value = v;
     p.keys.clear();
+}
+
+std::string limit_to_range(host_parameter_object& p)
+{
+    if (p.arity() != 1 || p.value.empty())
+        return {};
+    double low = 0.0, high = 1.0;
+    if (p.type != "OfxParamTypeBoolean") {
+        const property* min = p.props.find("OfxParamPropMin");
+        const property* max = p.props.find("OfxParamPropMax");
+        if (!min || !max || min->dimension() < 1 || max->dimension() < 1 || min->kind != max->kind)
+            return {};
+        low = min->kind == property::real ? min->reals[0] : min->integers[0];
+        high = max->kind == property::real ? max->reals[0] : max->integers[0];
+    }
+    const double asked = p.value[0];
+    const double held = asked < low ? low : (asked > high ? high : asked);
+    if (held == asked)
+        return {};
+    p.value[0] = held;
+    std::ostringstream s;
+    s.precision(9);
+    s << "\"" << p.name << "\" = " << asked << " is outside its range " << low << ".." << high << "; it holds "
+      << held;
+    return s.str();
 }
 
 project_values values_of(host_parameter_set& parameters)

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "sdk/ofx/ofx_image_effect.h"
+#include "tools/velora-host/property_reference.h"
 
 namespace velora_host {
 
@@ -123,15 +124,15 @@ ofx::status stand_in_host::load()
 ofx::status stand_in_host::describe()
 {
     descriptor = host_effect{};
-    descriptor.props.set("OfxPropType", "OfxTypeImageEffect");
-    descriptor.props.set("OfxImageEffectPropSupportedContexts", "OfxImageEffectContextGeneral");
+    descriptor.props = property_store(reference::effect_descriptor());
+    descriptor.props.set("OfxPropType", ofx::type_image_effect);
+    descriptor.props.set("OfxImageEffectPropSupportedContexts", ofx::context_general);
     if (const ofx::status s = call(ofx::action_describe, descriptor.handle()); s != ofx::stat_ok)
         return s;
 
     context = host_effect{};
     context.props = descriptor.props;
-    context.props.set("OfxImageEffectPropContext", ofx::context_filter);
-    property_store in;
+    property_store in(reference::action_arguments(ofx::action_describe_in_context));
     in.set("OfxImageEffectPropContext", ofx::context_filter);
     return call(ofx::action_describe_in_context, context.handle(), &in);
 }
@@ -139,24 +140,70 @@ ofx::status stand_in_host::describe()
 std::unique_ptr<host_effect> stand_in_host::new_instance() const
 {
     auto instance = std::make_unique<host_effect>();
-    instance->props = context.props;
-    instance->props.set("OfxPropType", "OfxTypeImageEffectInstance");
+    instance->props = property_store(reference::effect_instance());
+    instance->props.copy_listed(context.props);
+    instance->props.set("OfxPropType", ofx::type_image_effect_instance);
+    instance->props.set("OfxImageEffectPropContext", ofx::context_filter);
     instance->props.set("OfxPropIsInteractive", 0);
     instance->props.set("OfxPropInstanceData", static_cast<void*>(nullptr));
     instance->parameters.copy_from(context.parameters);
     for (const auto& [name, clip] : context.clips) {
         auto c = std::make_unique<host_clip>();
         c->name = name;
-        c->props = clip->props;
+        c->props = property_store(reference::clip_instance());
+        c->props.copy_listed(clip->props);
         c->props.set("OfxImageClipPropConnected", 1);
-        c->props.set("OfxImageEffectPropPixelDepth", "OfxBitDepthFloat");
-        c->props.set("OfxImageEffectPropComponents", "OfxImageComponentRGBA");
+        c->props.set("OfxImageEffectPropPixelDepth", ofx::bit_depth_float);
+        c->props.set("OfxImageEffectPropComponents", ofx::image_component_rgba);
+        c->props.set("OfxImageClipPropUnmappedPixelDepth", ofx::bit_depth_float);
+        c->props.set("OfxImageClipPropUnmappedComponents", ofx::image_component_rgba);
+        c->props.set("OfxImageEffectPropPreMultiplication", ofx::image_unpremultiplied);
+        c->props.set("OfxImagePropPixelAspectRatio", 1.0);
         instance->clips[name] = std::move(c);
     }
     return instance;
 }
 
-ofx::status stand_in_host::create(host_effect& instance) { return call(ofx::action_create_instance, instance.handle()); }
+namespace {
+
+std::vector<std::size_t> write_counts(const host_effect& instance)
+{
+    std::vector<std::size_t> counts;
+    for (const auto& p : instance.parameters.parameters)
+        counts.push_back(p->writes.size());
+    return counts;
+}
+
+} // namespace
+
+void stand_in_host::echo_plugin_edits(host_effect& instance, const std::vector<std::size_t>& before, double time)
+{
+    // A host tells the effect of every value the effect itself wrote, after
+    // the action in which it wrote them.
+    std::vector<std::string> edited;
+    for (std::size_t i = 0; i < instance.parameters.parameters.size() && i < before.size(); ++i)
+        if (instance.parameters.parameters[i]->writes.size() > before[i])
+            edited.push_back(instance.parameters.parameters[i]->name);
+    if (edited.empty())
+        return;
+    property_store bracket(reference::action_arguments(ofx::action_begin_instance_changed));
+    bracket.set("OfxPropChangeReason", ofx::change_plugin_edited);
+    call(ofx::action_begin_instance_changed, instance.handle(), &bracket);
+    for (const auto& name : edited) {
+        property_store in = changed_arguments(name, time, ofx::change_plugin_edited);
+        call(ofx::action_instance_changed, instance.handle(), &in);
+    }
+    call(ofx::action_end_instance_changed, instance.handle(), &bracket);
+}
+
+ofx::status stand_in_host::create(host_effect& instance)
+{
+    const auto before = write_counts(instance);
+    const ofx::status s = call(ofx::action_create_instance, instance.handle());
+    if (s == ofx::stat_ok)
+        echo_plugin_edits(instance, before, 0.0);
+    return s;
+}
 
 ofx::status stand_in_host::render(host_effect& instance, frame* source, frame* output, ofx::rect_i window, double time)
 {
@@ -164,29 +211,38 @@ ofx::status stand_in_host::render(host_effect& instance, frame* source, frame* o
         c->current = source;
     if (host_clip* c = instance.clip(ofx::clip_output))
         c->current = output;
-    property_store in;
+    property_store in(reference::action_arguments(ofx::action_render));
     in.set("OfxPropTime", time);
-    in.set("OfxImageEffectPropFieldToRender", "OfxImageFieldNone");
+    in.set("OfxImageEffectPropFieldToRender", ofx::image_field_none);
     in.set_ints("OfxImageEffectPropRenderWindow", {window.x1, window.y1, window.x2, window.y2});
     in.set_reals("OfxImageEffectPropRenderScale", {1.0, 1.0});
     in.set("OfxImageEffectPropSequentialRenderStatus", 0);
     in.set("OfxImageEffectPropInteractiveRenderStatus", 0);
+    const auto before = write_counts(instance);
     const ofx::status s = call(ofx::action_render, instance.handle(), &in);
     for (auto& [name, clip] : instance.clips)
         clip->current = nullptr;
+    echo_plugin_edits(instance, before, time);
     return s;
 }
 
-ofx::status stand_in_host::changed(host_effect& instance, const std::string& parameter, double time)
+property_store stand_in_host::changed_arguments(const std::string& parameter, double time, const char* reason)
 {
-    property_store in;
-    in.set("OfxPropType", "OfxTypeParameter");
+    property_store in(reference::action_arguments(ofx::action_instance_changed));
+    in.set("OfxPropType", ofx::type_parameter);
     in.set("OfxPropName", parameter);
-    in.set("OfxPropChangeReason", "OfxChangeUserEdited");
+    in.set("OfxPropChangeReason", reason);
     in.set("OfxPropTime", time);
     in.set_reals("OfxImageEffectPropRenderScale", {1.0, 1.0});
-    property_store bracket;
-    bracket.set("OfxPropChangeReason", "OfxChangeUserEdited");
+    return in;
+}
+
+ofx::status stand_in_host::changed(host_effect& instance, const std::string& parameter, double time,
+                                   const char* reason)
+{
+    property_store in = changed_arguments(parameter, time, reason);
+    property_store bracket(reference::action_arguments(ofx::action_begin_instance_changed));
+    bracket.set("OfxPropChangeReason", reason);
     const ofx::status begin = call(ofx::action_begin_instance_changed, instance.handle(), &bracket);
     if (begin != ofx::stat_ok && begin != ofx::stat_reply_default)
         return begin;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tools/host-common/host_error.h"
 #include "tools/velora-host/host_objects.h"
@@ -50,7 +51,10 @@ public:
     std::unique_ptr<host_effect> new_instance() const;   // from the context descriptor, not created yet
     ofx::status create(host_effect& instance);
     ofx::status render(host_effect& instance, frame* source, frame* output, ofx::rect_i window, double time = 0.0);
-    ofx::status changed(host_effect& instance, const std::string& parameter, double time = 0.0);
+    // The parameter changed for the reason given (the user's edit unless
+    // told otherwise), in its begin/end bracket.
+    ofx::status changed(host_effect& instance, const std::string& parameter, double time = 0.0,
+                        const char* reason = ofx::change_user_edited);
     ofx::status destroy(host_effect& instance);
     ofx::status unload();
 
@@ -60,6 +64,8 @@ public:
 
 private:
     void attach(const std::string& what);
+    static property_store changed_arguments(const std::string& parameter, double time, const char* reason);
+    void echo_plugin_edits(host_effect& instance, const std::vector<std::size_t>& before, double time);
 
     void* module_ = nullptr;
     ofx::get_number_of_plugins_fn* count_ = nullptr;

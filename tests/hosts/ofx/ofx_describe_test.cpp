@@ -57,8 +57,12 @@ TEST(OfxDescribe, ParametersFollowTheComponentsListAfterTheTwoHostOnlyOnes)
                          "Gain:OfxParamTypeDouble", "Steps:OfxParamTypeInteger", "Invert:OfxParamTypeBoolean",
                          "Tint:OfxParamTypeRGBA", "Secret Level:OfxParamTypeInteger"}));
 
+    // A push button holds no value, so a strict host knows no
+    // evaluate-on-change for it: refused, and describing went on.
     auto& gui = *params[0];
-    EXPECT_EQ(ints(gui.props, "OfxParamPropEvaluateOnChange"), std::vector<int>{0});
+    EXPECT_EQ(gui.props.find("OfxParamPropEvaluateOnChange"), nullptr);
+    EXPECT_TRUE(s.log.contains(
+        "The host refused the optional property OfxParamPropEvaluateOnChange of \"Open GUI\" (status 3)"));
     auto& state = *params[1];
     EXPECT_EQ(ints(state.props, "OfxParamPropSecret"), std::vector<int>{1});
     EXPECT_EQ(ints(state.props, "OfxParamPropPersistant"), std::vector<int>{1});
@@ -91,6 +95,48 @@ TEST(OfxDescribe, ParametersFollowTheComponentsListAfterTheTwoHostOnlyOnes)
     for (auto& p : params) {
         EXPECT_EQ(p->props.get_string("OfxParamPropScriptName"), p->name);
         EXPECT_EQ(p->props.get_string("OfxPropLabel"), p->name);
+    }
+}
+
+TEST(OfxDescribe, AnOptionalPropertyTheHostRefusesIsLoggedAndARequiredOneIsFatal)
+{
+    struct case_t {
+        const char* property;
+        bool required;
+    };
+    const case_t cases[] = {
+        {"OfxPropLabel", false},
+        {"OfxImageEffectPluginPropGrouping", false},
+        {"OfxImageEffectPropMultipleClipDepths", false},
+        {"OfxParamPropSecret", false},
+        {"OfxParamPropPersistant", false},
+        {"OfxParamPropScriptName", false},
+        {"OfxParamPropMin", false},
+        {"OfxParamPropDisplayMax", false},
+        {"OfxImageEffectPropSupportedPixelDepths", true},
+        {"OfxImageEffectPropSupportedContexts", true},
+        {"OfxImageEffectPropSupportedComponents", true},
+        {"OfxParamPropDefault", true},
+    };
+    for (const auto& c : cases) {
+        ofx_session s(VELORA_PROBE_BUNDLE);
+        s.host.suites.refused_properties = {c.property};
+        ASSERT_EQ(s.host.load(), ofx::stat_ok);
+        const ofx::status st = s.host.describe();
+        if (c.required) {
+            EXPECT_EQ(st, ofx::stat_err_unknown) << c.property;
+            EXPECT_TRUE(s.log.contains("OFX Plugin error code: 3")) << c.property;
+            continue;
+        }
+        EXPECT_EQ(st, ofx::stat_ok) << c.property;
+        EXPECT_TRUE(s.log.contains(std::string("The host refused the optional property ") + c.property)) << c.property;
+        EXPECT_EQ(s.host.context.parameters.parameters.size(), 7u) << c.property;
+        // The effect still makes instances that render.
+        auto e = s.create();
+        ASSERT_TRUE(e) << c.property;
+        auto in = velora_host::frame::make("OfxBitDepthFloat", {0, 0, 2, 2});
+        auto out = velora_host::frame::make("OfxBitDepthFloat", {0, 0, 2, 2});
+        EXPECT_EQ(s.host.render(*e, &in, &out, in.bounds), ofx::stat_ok) << c.property;
     }
 }
 

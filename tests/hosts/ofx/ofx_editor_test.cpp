@@ -105,7 +105,7 @@ TEST_F(editor_fixture, AFrameThePreviewCannotReadOpensNoEditor)
     src.components = "OfxImageComponentRGB";
     frame out = frame::make("OfxBitDepthFloat", src.bounds);
     ASSERT_EQ(s.host.changed(*e, "Open GUI"), ofx::stat_ok);
-    ASSERT_EQ(s.host.render(*e, &src, &out, src.bounds), ofx::stat_ok);
+    EXPECT_EQ(s.host.render(*e, &src, &out, src.bounds), ofx::stat_failed) << "nor can the render read it";
     EXPECT_TRUE(s.log.contains("Unsupported source image type!"));
     EXPECT_FALSE(s.log.contains("probe view made"));
 }

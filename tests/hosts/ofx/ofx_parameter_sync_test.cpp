@@ -2,6 +2,7 @@
 // plain values in the write-back, and the state in "binaryStateParam".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/iparameter.h"
@@ -146,6 +147,57 @@ TEST_F(sync_fixture, AStoredStateIsHandedToTheComponentAtCreation)
     auto e = s.create([](auto& fx) { param(fx, "binaryStateParam").text = velora_test::base64(probe_state(0.25f, false)); });
     ASSERT_TRUE(e);
     EXPECT_TRUE(s.log.contains("probe state restored"));
+}
+
+TEST_F(sync_fixture, AHostChangeOfTheStateAfterCreationReachesTheComponentOnce)
+{
+    auto restored = [&] {
+        const auto lines = s.log.lines();
+        return std::count(lines.begin(), lines.end(), "probe state restored");
+    };
+    auto e = s.create(
+        [](auto& fx) { param(fx, "binaryStateParam").text = velora_test::base64(probe_state(0.25f, false)); });
+    ASSERT_TRUE(e);
+    ASSERT_EQ(restored(), 1);
+    auto& state = param(*e, "binaryStateParam");
+
+    // The host's undo, a preset, a paste: another text, told as the user's.
+    state.text = velora_test::base64(probe_state(0.5f, false));
+    ASSERT_EQ(s.host.changed(*e, "binaryStateParam"), ofx::stat_ok);
+    EXPECT_EQ(restored(), 2);
+    EXPECT_TRUE(s.log.contains("State changed by the host: applied."));
+    ASSERT_EQ(s.host.changed(*e, "binaryStateParam"), ofx::stat_ok);
+    EXPECT_EQ(restored(), 2) << "the same text again is nothing new";
+
+    // What the host reports as the effect's own edit is not read back.
+    state.text = velora_test::base64(probe_state(0.75f, false));
+    ASSERT_EQ(s.host.changed(*e, "binaryStateParam", 0.0, ofx::change_plugin_edited), ofx::stat_ok);
+    EXPECT_EQ(restored(), 2);
+
+    // A text the component refuses leaves its state and is logged.
+    state.text = "@@@not base64@@@";
+    s.log.clear();
+    ASSERT_EQ(s.host.changed(*e, "binaryStateParam"), ofx::stat_ok);
+    EXPECT_TRUE(s.log.contains("Stored state refused: not Base64."));
+    EXPECT_EQ(restored(), 0);
+
+    // The effect's own write after the editor comes back from the host as a
+    // plug-in edit, and a host that tells it as the user's edit repeats the
+    // text the effect stored: neither is applied a second time.
+    ASSERT_EQ(s.host.changed(*e, "Open GUI"), ofx::stat_ok);
+    {
+        velora_test::host_main_window main_window;
+        velora_test::editor_user user({velora_test::set_parameter("Gain", 1.5f)});
+        s.log.clear();
+        ASSERT_EQ(s.host.render(*e, &src, &out, src.bounds), ofx::stat_ok);
+        user.finish();
+        ASSERT_TRUE(user.all_steps_done());
+    }
+    ASSERT_EQ(state.writes.size(), 1u);
+    EXPECT_TRUE(s.log.contains("OFX action received: OfxActionInstanceChanged")) << "the host told of the write";
+    ASSERT_EQ(s.host.changed(*e, "binaryStateParam"), ofx::stat_ok);
+    EXPECT_EQ(restored(), 0);
+    EXPECT_FALSE(s.log.contains("State changed by the host"));
 }
 
 TEST_F(sync_fixture, DamagedOrForeignStatesLeaveTheComponentAsItWas)

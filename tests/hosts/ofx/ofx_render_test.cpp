@@ -7,6 +7,10 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
+
+#include <windows.h>
 
 #include "ofx_session.h"
 #include "session/editor_user.h"
@@ -211,29 +215,94 @@ TEST_F(render_fixture, RowsAreAddressedByTheHostsRowBytesWhateverTheirSign)
         }
 }
 
-TEST_F(render_fixture, ImagesItCannotAddressSafelyAreLeftAlone)
+TEST_F(render_fixture, ImagesItCannotProcessFailTheRenderAndAreLeftAlone)
 {
-    // Rows shorter than the bounds say, or pixels other than RGBA: nothing
-    // is read or written, and the render still ends normally.
+    // Rows shorter than the bounds say, pixels other than RGBA or a depth it
+    // does not know: nothing is read or written, and the host hears that the
+    // frame was not rendered.
+    struct case_t {
+        const char* what;
+        bool on_source;
+        std::function<void(frame&)> spoil;
+        const char* logged;
+    };
+    const case_t cases[] = {
+        {"rows shorter than a row", false, [](frame& f) { f.row_bytes = 16 * 5; }, "Image rows of 80 bytes"},
+        {"row bytes 0", false, [](frame& f) { f.row_bytes = 0; }, "Image rows of 0 bytes"},
+        {"source rows of 0 bytes", true, [](frame& f) { f.row_bytes = 0; }, "Image rows of 0 bytes"},
+        {"RGB pixels", false, [](frame& f) { f.components = "OfxImageComponentRGB"; },
+         "components OfxImageComponentRGB"},
+        {"alpha pixels", true, [](frame& f) { f.components = "OfxImageComponentAlpha"; },
+         "components OfxImageComponentAlpha"},
+        {"half floats", true, [](frame& f) { f.depth = "OfxBitDepthHalf"; }, "depth OfxBitDepthHalf"},
+        {"an unknown output depth", false, [](frame& f) { f.depth = "OfxBitDepthSparkle"; },
+         "depth OfxBitDepthSparkle"},
+    };
+    for (const auto& c : cases) {
+        frame src = frame::make("OfxBitDepthFloat", {0, 0, 6, 4});
+        fill(src, gradient);
+        frame out = sentinel_frame("OfxBitDepthFloat", src.bounds);
+        c.spoil(c.on_source ? src : out);
+        s.log.clear();
+        EXPECT_EQ(s.host.render(*e, &src, &out, src.bounds), ofx::stat_failed) << c.what;
+        EXPECT_TRUE(s.log.contains(c.logged)) << c.what;
+        EXPECT_FALSE(s.log.contains("probe event 5")) << "no render events: " << c.what;
+        EXPECT_TRUE(std::all_of(out.storage.begin(), out.storage.end(), [](std::uint8_t b) { return b == untouched; }))
+            << c.what;
+    }
+    EXPECT_EQ(velora_host::live_image_count(), 0);
+}
+
+TEST_F(render_fixture, NanAndInfiniteSamplesAreLimitedAndEveryPixelIsWritten)
+{
+    // NaN counts as 0, infinities as the nearer end, in every lane.
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct case_t {
+        int x, y;
+        float in[4];    // red, green, blue, alpha
+        float out[4];   // red * 0.5, 1 - green, blue, alpha
+    };
+    const case_t specials[] = {
+        {0, 0, {nan, 0.25f, 0.5f, 0.75f}, {0.0f, 0.75f, 0.5f, 0.75f}},
+        {3, 1, {inf, -inf, nan, 1.0f}, {0.5f, 1.0f, 0.0f, 1.0f}},
+        {5, 3, {0.6f, 0.4f, 0.2f, nan}, {0.3f, 0.6f, 0.2f, 0.0f}},
+        {2, 2, {nan, nan, nan, nan}, {0.0f, 1.0f, 0.0f, 0.0f}},
+    };
     frame src = frame::make("OfxBitDepthFloat", {0, 0, 6, 4});
     fill(src, gradient);
-
-    frame overlapping = sentinel_frame("OfxBitDepthFloat", {0, 0, 6, 4});
-    overlapping.row_bytes = 16 * 5;
-    ASSERT_EQ(s.host.render(*e, &src, &overlapping, src.bounds), ofx::stat_ok);
-    EXPECT_TRUE(std::all_of(overlapping.storage.begin(), overlapping.storage.end(),
-                            [](std::uint8_t b) { return b == untouched; }));
-
-    frame rgb = sentinel_frame("OfxBitDepthFloat", {0, 0, 6, 4});
-    rgb.components = "OfxImageComponentRGB";
-    ASSERT_EQ(s.host.render(*e, &src, &rgb, src.bounds), ofx::stat_ok);
-    EXPECT_TRUE(std::all_of(rgb.storage.begin(), rgb.storage.end(), [](std::uint8_t b) { return b == untouched; }));
-
-    frame odd_depth = sentinel_frame("OfxBitDepthFloat", {0, 0, 6, 4});
-    odd_depth.depth = "OfxBitDepthHalf";
+    for (const auto& c : specials)
+        std::memcpy(src.pixel(c.x, c.y), c.in, sizeof c.in);
     frame out = sentinel_frame("OfxBitDepthFloat", src.bounds);
-    ASSERT_EQ(s.host.render(*e, &odd_depth, &out, src.bounds), ofx::stat_ok);
-    EXPECT_TRUE(std::all_of(out.storage.begin(), out.storage.end(), [](std::uint8_t b) { return b == untouched; }));
+    ASSERT_EQ(s.host.render(*e, &src, &out, src.bounds), ofx::stat_ok);
+    for (std::int64_t y = 0; y < 4; ++y)
+        for (std::int64_t x = 0; x < 6; ++x) {
+            const case_t* special = nullptr;
+            for (const auto& c : specials)
+                if (c.x == x && c.y == y)
+                    special = &c;
+            for (int ch = 0; ch < 4; ++ch) {
+                const float want = special ? special->out[ch] : expected("OfxBitDepthFloat", gradient(x, y, ch), ch);
+                EXPECT_FLOAT_EQ(frame_sample(out, x, y, ch), want) << x << "," << y << " channel " << ch;
+            }
+        }
+}
+
+TEST(OfxRenderFailure, AnExceptionThatEndsThePixelPassFailsTheRender)
+{
+    // The probe's lookup throws at pixel (2, 1) on request.
+    SetEnvironmentVariableW(L"VELORA_PROBE_FAIL", L"pixel");
+    ofx_session s(VELORA_PROBE_BUNDLE);
+    ASSERT_TRUE(s.start());
+    auto e = s.create();
+    SetEnvironmentVariableW(L"VELORA_PROBE_FAIL", nullptr);
+    ASSERT_TRUE(e);
+    frame src = frame::make("OfxBitDepthFloat", {0, 0, 4, 3});
+    fill(src, gradient);
+    frame out = sentinel_frame("OfxBitDepthFloat", src.bounds);
+    EXPECT_EQ(s.host.render(*e, &src, &out, src.bounds), ofx::stat_failed);
+    EXPECT_TRUE(s.log.contains("Exception: probe lookup failed at 2,1"));
+    EXPECT_EQ(velora_host::live_image_count(), 0);
 }
 
 TEST_F(render_fixture, MissingImagesAndEmptyWindowsFailUnlessTheRenderWasAborted)

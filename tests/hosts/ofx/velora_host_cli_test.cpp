@@ -9,9 +9,12 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ofx_session.h"
 #include "session/editor_user.h"
+#include "tools/host-common/replace_file.h"
 #include "tools/velora-host/picture.h"
 #include "tools/velora-host/stand_in_host.h"
 
@@ -91,6 +94,12 @@ struct cli_fixture : ::testing::Test {
     std::string at(const char* name) const { return (dir / name).string(); }
 };
 
+std::string file_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 bool same_pixels(const velora_host::picture& a, const velora_host::picture& b)
 {
     return a.width == b.width && a.height == b.height && a.rgba == b.rgba;
@@ -116,8 +125,7 @@ TEST_F(cli_fixture, AProjectFileRestoresTheInstanceOnTheNextRun)
                                 "--set", "LUT 3 Intensity=45", "--set", "Master All=80", "--project", project,
                                 "--output", at("first.png")});
     ASSERT_EQ(r.exit_code, 0u) << r.output;
-    std::ifstream in(project);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string text = file_text(project);
     EXPECT_NE(text.find("LUT 3 Intensity = 45"), std::string::npos) << text.substr(0, 400);
     EXPECT_NE(text.find("binaryStateParam = czF2Y"), std::string::npos) << "the state block, Base64";
 
@@ -176,8 +184,7 @@ TEST_F(cli_fixture, OpenGuiEditsOverTheHostsWindowAndTheProjectKeepsTheEdits)
     const auto gui = velora_host::read_png(at("gui.png"));
     EXPECT_TRUE(same_pixels(gui, velora_host::read_png(at("set.png"))));
     EXPECT_TRUE(same_pixels(gui, velora_host::read_png(at("again.png"))));
-    std::ifstream in(project);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string text = file_text(project);
     EXPECT_NE(text.find("Gain = 0.5"), std::string::npos) << text;
     EXPECT_NE(text.find("binaryStateParam = cHJiM"), std::string::npos) << "the probe's state block, Base64";
 }
@@ -187,6 +194,8 @@ TEST_F(cli_fixture, FailuresEndWithAMessageAndANonZeroExit)
     { std::ofstream(at("not-an-image.png")) << "plain text"; }
     { std::ofstream(at("short.cube")) << "LUT_3D_SIZE 17\n0 0 0\n0.5 0.5 0.5\n"; }
     { std::ofstream(at("look.txt")) << "0 0 0\n"; }
+    { std::ofstream(at("words.3dl")) << "0 1023\n0 0 0\n0 0 0\n0 abc 0\n"; }
+    fs::create_directories(at("folder.cube"));
     { std::ofstream(at("broken.project")) << "this line has no value\n"; }
     struct case_t {
         const char* what;
@@ -197,9 +206,16 @@ TEST_F(cli_fixture, FailuresEndWithAMessageAndANonZeroExit)
     const case_t cases[] = {
         {"missing image", {"--input", at("nowhere.png"), "--output", at("o.png")}, 3, "cannot read the image"},
         {"not an image", {"--input", at("not-an-image.png"), "--output", at("o.png")}, 3, "not-an-image.png"},
-        {"missing LUT", {"--lut", "1=" + at("nowhere.cube"), "--output", at("o.png")}, 3, "cannot read the LUT file"},
+        // The LUT's message names the problem.
+        {"missing LUT", {"--lut", "1=" + at("nowhere.cube"), "--output", at("o.png")}, 3,
+         "cannot read the LUT file " + at("nowhere.cube") + ": there is no such file"},
+        {"LUT that cannot be opened", {"--lut", "1=" + at("folder.cube"), "--output", at("o.png")}, 3,
+         "folder.cube: it cannot be opened"},
         {"damaged LUT", {"--lut", "2=" + at("short.cube"), "--output", at("o.png")}, 3, "short.cube: ERROR while loading CUBE LUT"},
-        {"not a LUT file", {"--lut", "1=" + at("look.txt"), "--output", at("o.png")}, 3, "look.txt"},
+        {"word in a LUT", {"--lut", "2=" + at("words.3dl"), "--output", at("o.png")}, 3,
+         "words.3dl: line 4: 'abc' is not a number"},
+        {"not a LUT file", {"--lut", "1=" + at("look.txt"), "--output", at("o.png")}, 3,
+         "look.txt: its name does not end in .cube or .3dl"},
         {"damaged project", {"--project", at("broken.project"), "--output", at("o.png")}, 3, "damaged at line 1"},
         {"unknown parameter", {"--set", "Sparkle=3", "--output", at("o.png")}, 1, "no parameter \"Sparkle\""},
         {"bad value", {"--set", "Master All=lots", "--output", at("o.png")}, 1, "is no value of the parameter"},
@@ -215,6 +231,128 @@ TEST_F(cli_fixture, FailuresEndWithAMessageAndANonZeroExit)
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << ": " << r.output;
         EXPECT_EQ(r.output.rfind("velora-host: ", 0), 0u) << c.what << ": " << r.output;
     }
+}
+
+// Files of the folder whose names hold the text (leftovers of a write).
+std::vector<std::string> files_named(const fs::path& dir, const std::string& part)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().find(part) != std::string::npos)
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+
+TEST_F(cli_fixture, AProjectWhoseStateThePluginRefusesEndsTheRunAndStaysAsItWas)
+{
+    const std::string project = at("look.project");
+    ASSERT_EQ(velora_host({"--lut", "1=" + luts + "/warm-film.cube", "--project", project, "--output", at("a.png")})
+                  .exit_code,
+              0u);
+    // A state cut short, as a project damaged in a copy holds it.
+    std::string text = file_text(project);
+    const auto state = text.find("binaryStateParam = ");
+    ASSERT_NE(state, std::string::npos);
+    text.erase(state + 19 + 1000, text.find('\n', state) - (state + 19 + 1000));
+    { std::ofstream(project, std::ios::binary) << text; }
+
+    const run_result r = velora_host({"--project", project, "--set", "Master All=50", "--output", at("b.png")});
+    EXPECT_EQ(r.exit_code, 3u) << r.output;
+    EXPECT_NE(r.output.find("the plug-in refused the state stored in the project"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("nothing was rendered or written"), std::string::npos) << r.output;
+    EXPECT_EQ(file_text(project), text) << "the project is as it was";
+    EXPECT_FALSE(fs::exists(at("b.png")));
+}
+
+TEST_F(cli_fixture, AProjectKeepsWhatThePluginDoesNotKnowAndTheValuesTheEffectHolds)
+{
+    const std::string project = at("kept.project");
+    { std::ofstream(project) << "# by hand\nSparkle Level = 3\nLUT 2 Intensity = 40\n"; }
+    const run_result r = velora_host({"--project", project, "--set", "LUT 1 Intensity=500", "--output", at("o.png")});
+    ASSERT_EQ(r.exit_code, 0u) << r.output;
+    // A value out of range is limited, as a host holds it, and said so.
+    EXPECT_NE(r.output.find("velora-host: \"LUT 1 Intensity\" = 500 is outside its range 0..150; it holds 150"),
+              std::string::npos)
+        << r.output;
+    const std::string text = file_text(project);
+    EXPECT_NE(text.find("LUT 1 Intensity = 150\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("LUT 2 Intensity = 40\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Sparkle Level = 3\n"), std::string::npos) << "what it read, kept: " << text;
+    EXPECT_TRUE(files_named(dir, ".part").empty());
+
+    // The frame is the one the limited value gives.
+    ASSERT_EQ(velora_host({"--set", "LUT 1 Intensity=150", "--output", at("150.png")}).exit_code, 0u);
+    EXPECT_TRUE(same_pixels(velora_host::read_png(at("o.png")), velora_host::read_png(at("150.png"))));
+}
+
+TEST_F(cli_fixture, AWriteThatCannotCompleteLeavesTheOldFileWhole)
+{
+    const std::string project = at("held.project");
+    const std::string output = at("held.png");
+    ASSERT_EQ(velora_host({"--lut", "1=" + luts + "/warm-film.cube", "--project", project, "--output", output})
+                  .exit_code,
+              0u);
+    const std::string project_before = file_text(project), output_before = file_text(output);
+    // Another program holds a file open, so it cannot be replaced: the run
+    // fails where an interrupted write would. The output is written before
+    // the project, so a held output leaves both.
+    struct case_t {
+        std::string held;
+        bool output_kept;
+    };
+    const case_t cases[] = {{output, true}, {project, false}};
+    for (const auto& c : cases) {
+        HANDLE h = CreateFileW(widen(c.held).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        const run_result r = velora_host({"--project", project, "--set", "Master All=30", "--output", output});
+        CloseHandle(h);
+        EXPECT_EQ(r.exit_code, 3u) << c.held << ": " << r.output;
+        EXPECT_NE(r.output.find("cannot write " + c.held), std::string::npos) << r.output;
+        EXPECT_EQ(file_text(project), project_before) << c.held;
+        EXPECT_EQ(file_text(output) == output_before, c.output_kept) << c.held;
+        EXPECT_TRUE(files_named(dir, ".part").empty()) << c.held;
+    }
+}
+
+TEST_F(cli_fixture, AWriteThatFailsHalfWayLeavesTheOldFileAndNothingElse)
+{
+    // A full disk: the new file is cut short and its writer fails.
+    const std::string target = at("kept.txt");
+    { std::ofstream(target, std::ios::binary) << "what the user had\n"; }
+    try {
+        stand_in::replace_file(velora_host::path_of(target), [](const fs::path& fresh) {
+            std::ofstream(fresh) << "half of it";
+            throw velora_host::host_error("cannot write the project " + velora_host::utf8_of(fresh), 3);
+        });
+        ADD_FAILURE() << "no failure";
+    } catch (const velora_host::host_error& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot write the project " + target) << "named by the file the user knows";
+        EXPECT_EQ(e.exit_code, 3);
+    }
+    EXPECT_EQ(file_text(target), "what the user had\n");
+    EXPECT_TRUE(files_named(dir, ".part").empty());
+
+    stand_in::replace_file(velora_host::path_of(target), [](const fs::path& fresh) { std::ofstream(fresh) << "new"; });
+    EXPECT_EQ(file_text(target), "new");
+    EXPECT_TRUE(files_named(dir, ".part").empty());
+}
+
+TEST_F(cli_fixture, AnEditorThatCannotOpenEndsTheRunWithItsReason)
+{
+    const std::string project = at("gui.project");
+    { std::ofstream(project) << "Gain = 0.5\n"; }
+    const std::string before = file_text(project);
+    // The probe makes no editor view on request.
+    SetEnvironmentVariableW(L"VELORA_PROBE_FAIL", L"view");
+    const run_result r = velora_host({"--plugin", VELORA_PROBE_BUNDLE, "--open-gui", "--project", project,
+                                      "--output", at("gui.png")});
+    SetEnvironmentVariableW(L"VELORA_PROBE_FAIL", nullptr);
+    EXPECT_EQ(r.exit_code, 2u) << r.output;
+    EXPECT_NE(r.output.find("the plug-in's editor did not open: No view window handle."), std::string::npos)
+        << r.output;
+    EXPECT_EQ(file_text(project), before);
+    EXPECT_FALSE(fs::exists(at("gui.png")));
 }
 
 TEST_F(cli_fixture, AFailureStatusOfThePluginEndsTheRunWithItsNumber)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/chost.h"
 #include "core/velora.h"
@@ -70,6 +71,28 @@ TEST(VeloraOfx, DescribesTheLutMixerWithItsTwentyThreeParameters)
     EXPECT_EQ(solo.props.get_int("OfxParamPropDisplayMax"), 4);
 }
 
+TEST(VeloraOfx, DescribesCreatesAndRendersInAStrictHostWithOnlyTheButtonsPropertyRefused)
+{
+    velora_host::clear_unlisted_property_uses();
+    ofx_session s(VELORA_OFX_BUNDLE);
+    ASSERT_TRUE(s.start());
+    auto e = s.create([](auto& fx) {
+        param(fx, "binaryStateParam").text = velora_host::author_state("", {{1, luts + "/warm-film.cube"}});
+    });
+    ASSERT_TRUE(e);
+    const velora_host::picture chart = velora_host::make_test_chart(64, 36);
+    frame in = velora_host::frame_from_picture(chart, "OfxBitDepthFloat");
+    frame out = frame::make("OfxBitDepthFloat", in.bounds);
+    ASSERT_EQ(s.host.render(*e, &in, &out, in.bounds), ofx::stat_ok);
+    EXPECT_NE(frame_sample(out, 10, 10, 0), frame_sample(in, 10, 10, 0)) << "graded";
+    EXPECT_EQ(s.host.destroy(*e), ofx::stat_ok);
+    // Every property the effect touched is one the reference lists on that
+    // object, but for the one optional property the host may refuse.
+    EXPECT_EQ(velora_host::unlisted_property_uses(),
+              std::vector<std::string>{"set OfxParamPropEvaluateOnChange on the OfxParamTypePushButton descriptor"});
+    EXPECT_TRUE(s.log.contains("The host refused the optional property OfxParamPropEvaluateOnChange"));
+}
+
 // A component of the test's own, set up as the instance is: the same LUTs
 // and values, so each output pixel can be checked against its lookup.
 struct reference {
@@ -92,10 +115,11 @@ struct reference {
         r.value.f = v;
         p->set_value(r, true);
     }
+    // The adapter's rule: each lane into [0, 1], NaN as 0.
     kl1::float4 lookup(kl1::float4 in)
     {
         for (int lane = 0; lane < 4; ++lane)
-            in[lane] = std::min(std::max(in[lane], 0.0f), 1.0f);
+            in[lane] = in[lane] > 0.0f ? std::min(in[lane], 1.0f) : 0.0f;
         kl1::float4 out;
         component->process_pixel(0, 0, &in, &out);
         return out;
@@ -152,6 +176,30 @@ TEST_F(instance_fixture, EachDepthRendersAsTheComponentsOwnLookup)
     }
 }
 
+TEST_F(instance_fixture, NanAndInfiniteSamplesInAFloatFrameStillRenderEveryPixel)
+{
+    create(velora_host::author_state("", {{1, luts + "/warm-film.cube"}, {2, luts + "/teal-orange.3dl"}}));
+    reference ref(70.0f, 60.0f);
+    frame in = velora_host::frame_from_picture(velora_host::make_test_chart(48, 27), "OfxBitDepthFloat");
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float specials[][4] = {{nan, 0.5f, 0.5f, 1.0f}, {0.2f, inf, -inf, 1.0f}, {0.3f, 0.6f, 0.9f, nan},
+                                 {nan, nan, nan, nan}};
+    for (int i = 0; i < 4; ++i)
+        std::memcpy(in.pixel(5 + 9 * i, 3 + 6 * i), specials[i], sizeof specials[i]);
+    frame out = frame::make("OfxBitDepthFloat", in.bounds);
+    std::fill(out.storage.begin(), out.storage.end(), 0xA7);
+    ASSERT_EQ(s.host.render(*e, &in, &out, in.bounds), ofx::stat_ok);
+    for (std::int64_t y = 0; y < in.height(); ++y)
+        for (std::int64_t x = 0; x < in.width(); ++x) {
+            const kl1::float4 want = ref.lookup({frame_sample(in, x, y, 3), frame_sample(in, x, y, 0),
+                                                 frame_sample(in, x, y, 1), frame_sample(in, x, y, 2)});
+            const float wanted[4] = {want.r, want.g, want.b, want.a};
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(frame_sample(out, x, y, c), wanted[c]) << x << "," << y << " channel " << c;
+        }
+}
+
 TEST_F(instance_fixture, OpenGuiStoresTheWholeStateInTheHost)
 {
     create(velora_host::author_state("", {{1, luts + "/warm-film.cube"}}));
@@ -185,6 +233,42 @@ void expect_identity(ofx_session& s, velora_host::host_effect& e, const char* wh
         for (std::int64_t x = 0; x < in.width(); ++x)
             for (int c = 0; c < 4; ++c)
                 ASSERT_NEAR(frame_sample(out, x, y, c), frame_sample(in, x, y, c), 1e-6) << what;
+}
+
+TEST(VeloraOfxState, AStateTheHostChangesAfterCreationBringsItsLuts)
+{
+    ofx_session s(VELORA_OFX_BUNDLE);
+    ASSERT_TRUE(s.start());
+    auto e = s.create([](auto& fx) {
+        param(fx, "LUT 1 Intensity").value = {70.0};
+        param(fx, "LUT 2 Intensity").value = {60.0};
+    });
+    ASSERT_TRUE(e);
+    expect_identity(s, *e, "no LUT yet");
+
+    param(*e, "binaryStateParam").text =
+        velora_host::author_state("", {{1, luts + "/warm-film.cube"}, {2, luts + "/teal-orange.3dl"}});
+    ASSERT_EQ(s.host.changed(*e, "binaryStateParam"), ofx::stat_ok);
+    reference ref(70.0f, 60.0f);
+    frame in = velora_host::frame_from_picture(velora_host::make_test_chart(32, 18), "OfxBitDepthFloat");
+    frame out = frame::make("OfxBitDepthFloat", in.bounds);
+    const auto expect_graded = [&](const char* what) {
+        ASSERT_EQ(s.host.render(*e, &in, &out, in.bounds), ofx::stat_ok) << what;
+        for (std::int64_t y = 0; y < in.height(); ++y)
+            for (std::int64_t x = 0; x < in.width(); ++x) {
+                const kl1::float4 want = ref.lookup({frame_sample(in, x, y, 3), frame_sample(in, x, y, 0),
+                                                     frame_sample(in, x, y, 1), frame_sample(in, x, y, 2)});
+                ASSERT_EQ(frame_sample(out, x, y, 0), want.r) << what << " at " << x << "," << y;
+            }
+    };
+    expect_graded("both LUTs arrived");
+
+    // A damaged text from the host leaves the LUTs the instance has.
+    const std::string good = param(*e, "binaryStateParam").text;
+    param(*e, "binaryStateParam").text = good.substr(0, good.size() / 2 + 1);
+    ASSERT_EQ(s.host.changed(*e, "binaryStateParam"), ofx::stat_ok);
+    EXPECT_TRUE(s.log.contains("Stored state refused"));
+    expect_graded("after a damaged text");
 }
 
 TEST(VeloraOfxState, DamagedOrForeignStatesLeaveTheDefaults)

@@ -4,9 +4,11 @@
 // and looks every pixel up as out = {a, r * Gain, Invert ? 1 - g : g, b}.
 // Its editor is the test view, which the tests drive through window
 // messages while the real modal editor session runs it.
-#include <cstdlib>
+#include <windows.h>
+
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,15 @@ kl1::parameter_value colour(float a, float red, float g, float b)
     std::memcpy(r.value.color, c, sizeof c);
     std::memcpy(r.default_value.color, c, sizeof c);
     return r;
+}
+
+// VELORA_PROBE_FAIL names the failure a test asks of the probe. Read from
+// the process's own environment, which a test in the same process changes.
+bool fails(const char* what)
+{
+    char fail[32] = {};
+    const DWORD n = GetEnvironmentVariableA("VELORA_PROBE_FAIL", fail, sizeof fail);
+    return n > 0 && n < sizeof fail && std::string(fail) == what;
 }
 
 // State: "prb1", one byte "apply as the plug-in's own change", then the
@@ -121,6 +132,8 @@ public:
     std::size_t get_state_size() override { return 5 + parameters.size() * sizeof(kl1::parameter_value); }
     std::shared_ptr<kl1::iview_v1> create_view() override
     {
+        if (fails("view"))
+            return nullptr;
         view = std::make_shared<velora_test::test_view>(weak_from_this());
         kl1::log("probe view made");
         return view;
@@ -142,8 +155,10 @@ public:
             if (auto result = e.result.lock())
                 view->update_preview(result);
     }
-    void process_pixel(int, int, const kl1::float4* in, kl1::float4* out) override
+    void process_pixel(int x, int y, const kl1::float4* in, kl1::float4* out) override
     {
+        if (fail_at_pixel_ && x == 2 && y == 1)
+            throw std::runtime_error("probe lookup failed at 2,1");
         const kl1::float4 p = *in;
         *out = {p.a, p.r * gain_, invert_ ? 1.0f - p.g : p.g, p.b};
     }
@@ -152,17 +167,19 @@ private:
     std::shared_ptr<velora_test::test_view> view;
     float gain_ = 1.0f;
     bool invert_ = false;
+    bool fail_at_pixel_ = fails("pixel");
 };
 
 } // namespace
 
 // VELORA_PROBE_FAIL=create makes every component after the describing one
-// fail to come about, as an allocation that fails would.
+// fail to come about, as an allocation that fails would; =pixel makes the
+// lookup of the components made meanwhile throw at pixel (2, 1); =view
+// makes every component make no editor view.
 extern "C" __declspec(dllexport) kl1::icomponent_v1* create_ccomponent()
 {
     static int made = 0;
-    const char* fail = std::getenv("VELORA_PROBE_FAIL");
-    if (made++ > 0 && fail != nullptr && std::string(fail) == "create")
+    if (made++ > 0 && fails("create"))
         return nullptr;
     return new probe_component;
 }
