@@ -168,6 +168,7 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     PF_LayerDef output_def{};
     if (output != nullptr)
         output_def = output->def();
+    const bool padding_before = output != nullptr && output->padding_intact();
 
     PF_UserChangedParamExtra changed_extra{};
     if (cmd == PF_Cmd_USER_CHANGED_PARAM && extra == nullptr && !o.null_extra)
@@ -178,6 +179,7 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     // Handles handed to the effect are locked while it runs.
     const PF_Handle sequence_before = in.sequence_data;
     handle_block* sequence_block = handles.live(sequence_before);
+    const int locks_before = sequence_block != nullptr ? sequence_block->locks : 0;
     if (sequence_block != nullptr)
         ++sequence_block->locks;
     handle_block* global_block = handles.live(global_data);
@@ -218,10 +220,11 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
         }
 
     if (handle_block* b = handles.live(sequence_before); b != nullptr && b == sequence_block) {
-        if (b->locks > 1)
-            refuse("sequence data", "the effect left its sequence data locked " + std::to_string(b->locks - 1)
-                                        + " more time(s) than it found it", &after);
         b->locks = b->locks > 0 ? b->locks - 1 : 0;
+        if (b->locks > locks_before)
+            refuse("sequence data", "the effect left its sequence data locked "
+                                        + std::to_string(b->locks - locks_before) + " more time(s) than it found it",
+                   &after);
     }
     if (handle_block* b = handles.live(global_data); b != nullptr && b == global_block)
         b->locks = b->locks > 0 ? b->locks - 1 : 0;
@@ -296,7 +299,7 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
         && (out_flags & PF_OutFlag_I_EXPAND_BUFFER) == 0)
         refuse("out_data", "the effect changed the output size at frame set-up without PF_OutFlag_I_EXPAND_BUFFER",
                &after);
-    if (output != nullptr && !output->padding_intact())
+    if (padding_before && !output->padding_intact())
         refuse("output", "the effect wrote past the end of a row of the output world", &after);
 
     if (cmd == PF_Cmd_ABOUT)
