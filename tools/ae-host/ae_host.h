@@ -176,9 +176,12 @@ public:
     // whose PiPL is missing, damaged, not of kind 'eFKT' or names no
     // exported entry; host_error(exit_usage) while another host exists.
     explicit effect_host(const std::filesystem::path& file, host_config config = {});
-    // An effect linked into this program: its entry and the PiPL bytes that
-    // would describe it (tests that reach into the effect while it runs).
-    effect_host(PF_FilterProc entry, const std::vector<std::uint8_t>& pipl_bytes, host_config config = {});
+    // An effect linked into this program (tests that reach into the effect
+    // while it runs): its entry, the PiPL bytes that would describe it (read
+    // and checked as from a file), and the module that holds its resources
+    // (PF_PlatData_RES_DLLINSTANCE; null: this program's own).
+    effect_host(PF_FilterProc entry, const std::vector<std::uint8_t>& pipl_bytes, host_config config = {},
+                void* module = nullptr);
     // Sends sequence set-down to the instances that still have sequence data
     // and global set-down when global set-up ran, then unloads the file.
     ~effect_host();
@@ -188,7 +191,7 @@ public:
     host_config& config();
     host_faults& faults();
     const stand_in::pipl& pipl() const;
-    void* module() const;                          // the loaded HMODULE (null for a linked effect)
+    void* module() const;                          // the effect's HMODULE
     const std::filesystem::path& file() const;
     std::string effect_name() const;               // the PiPL's 'name'
     std::string match_name() const;                // the PiPL's 'eMNA'

@@ -128,7 +128,9 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     in.total_time = config.total_time;
     in.local_time_step = config.time_step;
     in.time_scale = static_cast<A_u_long>(config.time_scale);
-    const world* input = inst != nullptr ? inst->input.get() : nullptr;
+    // Held for the whole command: a test may give the instance another input meanwhile.
+    const std::shared_ptr<world> input_hold = inst != nullptr ? inst->input : nullptr;
+    const world* input = input_hold.get();
     in.width = input != nullptr ? input->width() : config.layer_width;
     in.height = input != nullptr ? input->height() : config.layer_height;
     in.extent_hint = {0, 0, in.width, in.height};
@@ -336,6 +338,7 @@ effect_host::effect_host(const std::filesystem::path& file, host_config config) 
                                  + ")",
                              exit_bad_input);
         state_->module = module;
+        state_->loaded_module = true;
         try {
             state_->pipl = stand_in::read_pipl(module);
         } catch (const std::exception& e) {
@@ -343,16 +346,18 @@ effect_host::effect_host(const std::filesystem::path& file, host_config config) 
         }
         state_->entry = entry_of(module, state_->pipl, what);
     } catch (...) {
-        if (state_->module != nullptr)
+        if (state_->loaded_module)
             FreeLibrary(static_cast<HMODULE>(state_->module));
         host_state::current = nullptr;
         throw;
     }
 }
 
-effect_host::effect_host(PF_FilterProc entry, const std::vector<std::uint8_t>& pipl_bytes, host_config config)
+effect_host::effect_host(PF_FilterProc entry, const std::vector<std::uint8_t>& pipl_bytes, host_config config,
+                         void* module)
     : state_(claim(*this, config))
 {
+    state_->module = module != nullptr ? module : GetModuleHandleW(nullptr);
     try {
         state_->pipl = stand_in::parse_pipl(pipl_bytes);
         entry_of(nullptr, state_->pipl, "the linked effect");
@@ -377,7 +382,7 @@ effect_host::~effect_host()
     } catch (...) {
         // Unloading goes on whatever the effect did.
     }
-    if (state_->module != nullptr)
+    if (state_->loaded_module)
         FreeLibrary(static_cast<HMODULE>(state_->module));
     state_->window.stop();
     host_state::current = nullptr;

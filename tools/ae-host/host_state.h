@@ -142,6 +142,7 @@ struct host_state {
 
     // The effect
     void* module = nullptr;
+    bool loaded_module = false;         // loaded by the host, freed at its end
     std::filesystem::path file;
     PF_FilterProc entry = nullptr;
     stand_in::pipl pipl;

@@ -7,6 +7,9 @@
 
 #include "probe_session.h"
 
+// The probe's entry, linked into this program too.
+extern "C" PF_Err ProbeEntry(PF_Cmd, PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, void*);
+
 namespace {
 
 using namespace ae_host;
@@ -105,6 +108,42 @@ TEST(AeHostLoad, GlobalSetdownAtTheEndAndTheFileUnloaded)
     }
     EXPECT_EQ(seen, (std::vector<PF_Cmd>{PF_Cmd_SEQUENCE_SETDOWN, PF_Cmd_GLOBAL_SETDOWN}));
     EXPECT_EQ(GetModuleHandleW(file.wstring().c_str()), nullptr);
+}
+
+TEST(AeHostLoad, AnEffectLinkedIntoTheProgramRunsThroughItsEntry)
+{
+    std::vector<std::uint8_t> pipl;
+    {
+        HMODULE file = LoadLibraryW(probe_file().wstring().c_str());
+        ASSERT_NE(file, nullptr);
+        pipl = stand_in::resource_bytes(file, L"PIPL", 16000, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+        FreeLibrary(file);
+    }
+    effect_host host(ProbeEntry, pipl);
+    EXPECT_EQ(host.module(), GetModuleHandleW(nullptr));
+    HINSTANCE resources = nullptr;
+    auto h = ae_probe::during(host, PF_Cmd_GLOBAL_SETUP, [&](PF_InData* in, PF_ParamDef**) {
+        in->utils->get_platform_data(in->effect_ref, PF_PlatData_RES_DLLINSTANCE, &resources);
+    });
+    ASSERT_EQ(host.global_setup(), PF_Err_NONE);
+    EXPECT_EQ(resources, GetModuleHandleW(nullptr));
+    ASSERT_EQ(host.params_setup(), PF_Err_NONE);
+    EXPECT_EQ(host.declared_parameters().size(), static_cast<std::size_t>(probe_param_count));
+    EXPECT_TRUE(host.refusals().empty());
+}
+
+TEST(AeHostLoad, ALinkedEffectWithAPiplThatIsNoEffectsIsRefused)
+{
+    std::vector<std::uint8_t> pipl;
+    {
+        HMODULE file = LoadLibraryW(probe_file("AeProbeWrongKind").wstring().c_str());
+        ASSERT_NE(file, nullptr);
+        pipl = stand_in::resource_bytes(file, L"PIPL", 16000, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+        FreeLibrary(file);
+    }
+    ASSERT_FALSE(pipl.empty());
+    EXPECT_THROW(effect_host(ProbeEntry, pipl), host_error);
+    EXPECT_THROW(effect_host(ProbeEntry, std::vector<std::uint8_t>(pipl.begin(), pipl.begin() + 7)), host_error);
 }
 
 } // namespace
