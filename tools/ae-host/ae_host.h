@@ -62,6 +62,7 @@ struct command_record {
     PF_Cmd cmd = 0;
     int instance = -1;       // -1 for the global commands
     PF_Err result = 0;
+    PF_OutData given{};      // as the host handed it over
     PF_OutData out{};        // as the effect left it
     std::vector<PF_ParamIndex> applied_changes;   // values taken from params[] afterwards
     std::vector<PF_ParamIndex> ignored_changes;   // change flags the host did not honour
@@ -280,6 +281,9 @@ public:
     // Suites acquired and not released, by "name/version".
     std::map<std::string, int> outstanding_suites() const;
     std::size_t color_transforms() const;          // AEGP_XformWorkingToViewColorSpace calls
+    // The AEGP worlds the effect made (AEGP_New) and has not disposed of, in
+    // the order it made them; valid until it disposes of them.
+    std::vector<const world*> aegp_worlds() const;
 
     // A handle's bytes, size and lock count as the host keeps them.
     bool handle_live(PF_Handle h) const;

@@ -146,6 +146,7 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
         out.width = in.width;
         out.height = in.height;
     }
+    const PF_OutData given = out;
 
     // params[] as the host hands it over: its own copies, change flags clear,
     // the input layer valid only at render.
@@ -267,6 +268,7 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     record.cmd = cmd;
     record.instance = instance_id;
     record.result = result;
+    record.given = given;
     record.out = out;
 
     if (inst != nullptr && with_params) {
@@ -674,11 +676,22 @@ std::size_t effect_host::live_layer_render_options() const
     return state_->render_options.live_count();
 }
 
+std::vector<const world*> effect_host::aegp_worlds() const
+{
+    AE_HOST_LOCKED;
+    std::vector<const world*> out;
+    state_->aegp_worlds.for_each_live([&](const world_object& w) {
+        if (!w.in_receipt)
+            out.push_back(w.pixels.get());
+    });
+    return out;
+}
+
 std::size_t effect_host::live_worlds() const
 {
     AE_HOST_LOCKED;
     std::size_t n = state_->pf_worlds.size();
-    state_->aegp_worlds.for_each_live([&](world_object& w) { n += w.in_receipt ? 0 : 1; });
+    state_->aegp_worlds.for_each_live([&](const world_object& w) { n += w.in_receipt ? 0 : 1; });
     return n;
 }
 

@@ -30,6 +30,7 @@ public:
         auto p = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = p.get();
         all_.emplace(raw, std::move(p));
+        order_.push_back(raw);
         return raw;
     }
     // The live object behind a handle, or null.
@@ -46,16 +47,18 @@ public:
             n += v->live ? 1 : 0;
         return n;
     }
+    // In the order they were made.
     template <typename F>
-    void for_each_live(F&& f)
+    void for_each_live(F&& f) const
     {
-        for (auto& [k, v] : all_)
-            if (v->live)
-                f(*v);
+        for (T* o : order_)
+            if (o->live)
+                f(*o);
     }
 
 private:
     std::unordered_map<const void*, std::unique_ptr<T>> all_;
+    std::vector<T*> order_;
 };
 
 // A PF_Handle is the address of `data`: dereferenced once it gives the

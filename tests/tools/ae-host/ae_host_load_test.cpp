@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "probe_session.h"
 
 // The probe's entry, linked into this program too.
@@ -69,6 +71,24 @@ TEST(AeHostLoad, GlobalSetupThatDisagreesWithThePiplIsRefused)
     EXPECT_NE(refusals[0].reason.find("out_flags 0x06008430 but the PiPL's 'eGLO' says 0x06008410"),
               std::string::npos)
         << refusals[0].reason;
+}
+
+TEST(AeHostLoad, AnyCommandNumberIsSentAsItIsAndItsOutDataRecorded)
+{
+    effect_host host(probe_file());
+    ASSERT_EQ(host.global_setup(), PF_Err_NONE);
+    std::vector<PF_Cmd> seen;
+    ae_probe::hook h(host, [&](PF_Cmd cmd, PF_InData*, PF_OutData*, PF_ParamDef**, PF_LayerDef*,
+                               void*) -> std::optional<PF_Err> {
+        seen.push_back(cmd);
+        return std::nullopt;
+    });
+    for (const PF_Cmd cmd : {2, 15, 16, 17, 18, 19, 1000})
+        EXPECT_EQ(host.send(cmd), PF_Err_NONE) << cmd;
+    EXPECT_EQ(seen, (std::vector<PF_Cmd>{2, 15, 16, 17, 18, 19, 1000}));
+    const auto record = *host.last_command();
+    EXPECT_EQ(record.cmd, 1000);
+    EXPECT_EQ(std::memcmp(&record.given, &record.out, sizeof record.out), 0) << "the probe answers them touching nothing";
 }
 
 TEST(AeHostLoad, OneHostAtATime)

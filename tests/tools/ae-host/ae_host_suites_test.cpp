@@ -242,6 +242,36 @@ TEST(AeHostAegp, StaleForeignAndWrongCallsOnAegpObjectsAreRefused)
     EXPECT_EQ(s.host.live_worlds(), 0u);
 }
 
+TEST(AeHostAegp, TheWorldsTheEffectMadeCanBeReadByTheTest)
+{
+    effect_host host(ae_probe::probe_file());
+    auto h = during(host, PF_Cmd_GLOBAL_SETUP, [&](PF_InData* in, PF_ParamDef**) {
+        const auto* worlds = suite<AEGP_WorldSuite3>(in, kAEGPWorldSuite, 3);
+        for (const AEGP_WorldType type : {AEGP_WorldType_32, AEGP_WorldType_8, AEGP_WorldType_16}) {
+            AEGP_WorldH w = nullptr;
+            ASSERT_EQ(worlds->AEGP_New(0, type, 5832, 1, &w), PF_Err_NONE);
+            A_u_long row_bytes = 0;
+            worlds->AEGP_GetRowBytes(w, &row_bytes);
+            EXPECT_GE(row_bytes, 5832u * type / 2);
+            if (type == AEGP_WorldType_32) {
+                PF_PixelFloat* p = nullptr;
+                worlds->AEGP_GetBaseAddr32(w, &p);
+                p[5831] = {1.0f, 1.0f, 1.0f, 1.0f};
+            }
+        }
+    });
+    ASSERT_EQ(host.global_setup(), PF_Err_NONE);
+    const auto worlds = host.aegp_worlds();
+    ASSERT_EQ(worlds.size(), 3u);
+    EXPECT_EQ(worlds[0]->depth(), 32);
+    EXPECT_EQ(worlds[1]->depth(), 8);
+    EXPECT_EQ(worlds[2]->depth(), 16);
+    EXPECT_EQ(worlds[0]->width(), 5832);
+    EXPECT_EQ(worlds[0]->pixel32(5831, 0)->blue, 1.0f);
+    EXPECT_EQ(worlds[0]->pixel32(0, 0)->alpha, 0.0f);
+    EXPECT_EQ(host.live_worlds(), 3u);
+}
+
 TEST(AeHostAegp, ValuesChangeThroughStreamsOnlyWhileTheUserWorks)
 {
     probe_session s;
