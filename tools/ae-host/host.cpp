@@ -94,6 +94,8 @@ std::string error_name(PF_Err err)
 void host_state::refuse(const std::string& call, const std::string& reason, const command_context* context)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (context == nullptr)
+        context = calling;
     refusals.push_back({call, reason, context != nullptr ? context->cmd : -1});
 }
 

@@ -193,7 +193,8 @@ struct host_state {
 
     bool premiere() const { return config.app == host_app::premiere_pro; }
 
-    // Records a refusal; `context` names the command when known.
+    // Records a refusal during `context`'s command (null: the calling
+    // thread's, if any).
     void refuse(const std::string& call, const std::string& reason, const command_context* context = nullptr);
     // The running command that effect_ref stands for, or null (refused).
     command_context* context_of(PF_ProgPtr effect_ref, const char* call);
