@@ -807,6 +807,8 @@ void effect_instance::set_sequence_bytes(const std::vector<std::uint8_t>& bytes)
     if (handle_block* old = s.handles.live(d.sequence))
         s.dispose_handle_block(*old);
     handle_block* b = s.make_handle(bytes.size());
+    if (b == nullptr)
+        throw std::bad_alloc();
     if (!bytes.empty())
         std::memcpy(b->data, bytes.data(), bytes.size());
     d.sequence = b->handle();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,23 +62,42 @@ private:
     std::vector<T*> order_;
 };
 
+// Memory whose last byte lies right before a page the process may not
+// touch, so that reading or writing past the end of a handle (or into one
+// disposed of) ends the process at once instead of reading what lies there.
+struct guarded_memory {
+    void* base = nullptr;
+    std::size_t reserved = 0;
+    std::uint8_t* data = nullptr;       // null when the memory could not be had
+};
+guarded_memory guarded_allocate(std::size_t size);
+// Gives the pages back but keeps their addresses reserved, so that a pointer
+// kept into them still faults and never reaches memory made since.
+void guarded_retire(guarded_memory& m);
+void guarded_release(guarded_memory& m);
+
 // A PF_Handle is the address of `data`: dereferenced once it gives the
-// block, as the effect expects. Guard bytes after the block show overruns.
+// block, as the effect expects.
 struct handle_block {
     void* data = nullptr;               // first: the handle points here
     A_HandleSize size = 0;
     int locks = 0;
     bool live = true;
-    std::uint8_t* storage = nullptr;    // size bytes, then the guard
+    guarded_memory memory;
+    std::vector<guarded_memory> retired;   // the blocks before each resize, and the last one once disposed of
 
     handle_block() = default;
     handle_block(const handle_block&) = delete;
     handle_block& operator=(const handle_block&) = delete;
-    ~handle_block() { delete[] storage; }
+    ~handle_block()
+    {
+        guarded_release(memory);
+        for (auto& m : retired)
+            guarded_release(m);
+    }
     PF_Handle handle() { return reinterpret_cast<PF_Handle>(&data); }
 };
-static_assert(std::is_standard_layout_v<handle_block>, "a handle must be the address of its block");
-inline constexpr std::size_t handle_guard = 16;
+static_assert(offsetof(handle_block, data) == 0, "a handle must be the address of its block");
 
 struct world_object {                   // an AEGP world
     std::unique_ptr<world> pixels;
@@ -201,11 +221,11 @@ struct host_state {
     instance_data* instance(int id) { return id >= 0 && id < int(instances.size()) ? instances[id].get() : nullptr; }
 
     // Handles (the PF Handle suite and the utility callbacks share these).
-    // make_handle never fails on purpose; new_handle is the effect's call.
+    // make_handle fails only for want of memory (null); new_handle is the
+    // effect's call, with the faults a test asked for.
     handle_block* make_handle(A_HandleSize size);
     PF_Handle new_handle(A_HandleSize size);
     handle_block* live_handle(PF_Handle h, const char* call);
-    // Checks the guard (an overrun is refused) and frees the block.
     void dispose_handle_block(handle_block& b);
 
     PF_Err run(PF_Cmd cmd, int instance, const command_options& o, world* output, void* extra);

@@ -4,6 +4,7 @@
 // counted.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "probe_session.h"
@@ -158,9 +159,6 @@ TEST(AeHostHandles, RealSizesLockCountsAndABlockThatMovesOnResize)
         EXPECT_EQ(hs->host_lock_handle(handle), nullptr);   // refused: disposed of
         void* foreign_block = p;
         EXPECT_EQ(hs->host_get_handle_size(reinterpret_cast<PF_Handle>(&foreign_block)), 0u);   // refused
-        PF_Handle overrun = hs->host_new_handle(4);
-        std::memset(*overrun, 1, 5);
-        hs->host_dispose_handle(overrun);   // refused: written past its end
         in->pica_basicP->ReleaseSuite(kPFHandleSuite, kPFHandleSuiteVersion1);
     });
     s.host.change_parameter(*s.instance, "Amount", "20");
@@ -171,8 +169,34 @@ TEST(AeHostHandles, RealSizesLockCountsAndABlockThatMovesOnResize)
                            "host_unlock_handle: the handle is not locked",
                            "host_lock_handle: the handle was disposed of",
                            "host_get_handle_size: the handle was not made by the host",
-                           "host_dispose_handle: the effect wrote past the end of the handle",
                        }));
+}
+
+// A handle ends right before memory the process may not touch: an effect
+// that reads past the end of its data (a header it did not measure) is
+// stopped there, not left to read whatever follows.
+TEST(AeHostHandlesDeathTest, ReadingPastTheEndOfAHandleOrIntoADisposedOneEndsTheProcess)
+{
+    for (const int bytes : {5, 4096}) {
+        EXPECT_DEATH(
+            {
+                probe_session s;
+                s.instance->set_sequence_bytes(std::vector<std::uint8_t>(static_cast<std::size_t>(bytes), 1));
+                volatile const std::uint8_t* data = static_cast<const std::uint8_t*>(*s.instance->sequence_data());
+                std::fprintf(stderr, "%d", data[bytes - 1] + data[bytes]);
+            },
+            "")
+            << bytes;
+    }
+    EXPECT_DEATH(
+        {
+            probe_session s;
+            const PF_Handle h = s.instance->sequence_data();
+            volatile const std::uint8_t* data = static_cast<const std::uint8_t*>(*h);
+            s.instance->set_sequence_bytes({1, 2, 3});   // the host disposes of the old data
+            std::fprintf(stderr, "%d", data[0]);
+        },
+        "");
 }
 
 TEST(AeHostHandles, TheSequenceDataIsLockedWhileACommandRunsAndAnExtraLockIsRefused)
