@@ -1,7 +1,9 @@
 // Loading the effect, sending its commands, and what the host keeps of them.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "tools/ae-host/host_state.h"
 
@@ -13,7 +15,11 @@ thread_local const command_context* host_state::calling = nullptr;
 namespace {
 
 using stand_in::four_cc;
+using stand_in::pipl_property;
 using stand_in::utf8_of;
+
+// The effect interface this host offers (in_data->version).
+constexpr PF_SpecVersion host_spec_version{13, 28};
 
 bool is_instance_command(PF_Cmd cmd)
 {
@@ -39,6 +45,16 @@ PF_FilterProc entry_of(void* module, const stand_in::pipl& pipl, const std::stri
         const char code[5] = {char(k >> 24), char(k >> 16), char(k >> 8), char(k), 0};
         throw host_error(what + " is not an After Effects effect: its PiPL is of kind '" + code + "', not 'eFKT'",
                          exit_bad_input);
+    }
+    if (const pipl_property* spec = pipl.find(four_cc("eSVR")); spec != nullptr && spec->data.size() >= 4) {
+        std::int16_t major = 0, minor = 0;
+        std::memcpy(&major, spec->data.data(), 2);
+        std::memcpy(&minor, spec->data.data() + 2, 2);
+        if (major > host_spec_version.major || (major == host_spec_version.major && minor > host_spec_version.minor))
+            throw host_error(what + " needs effect interface " + std::to_string(major) + "." + std::to_string(minor)
+                                 + "; the host offers " + std::to_string(host_spec_version.major) + "."
+                                 + std::to_string(host_spec_version.minor),
+                             exit_bad_input);
     }
     const auto name = pipl.c_string(four_cc("8664"));
     if (!name || name->empty())
@@ -122,7 +138,7 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     in.inter = inter;
     in.utils = &utils;
     in.quality = 1;   // high
-    in.version = {13, 28};
+    in.version = host_spec_version;
     in.appl_id = appl_id_of(config.app);
     in.num_params = params_declared ? static_cast<A_long>(declared.size()) : 1;
     in.current_time = config.current_time;
@@ -184,12 +200,12 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     // Handles handed to the effect are locked while it runs.
     const PF_Handle sequence_before = in.sequence_data;
     handle_block* sequence_block = handles.live(sequence_before);
-    const int locks_before = sequence_block != nullptr ? sequence_block->locks : 0;
-    if (sequence_block != nullptr)
-        ++sequence_block->locks;
     handle_block* global_block = handles.live(global_data);
-    if (global_block != nullptr)
-        ++global_block->locks;
+    for (handle_block* b : {sequence_block, global_block})
+        if (b != nullptr) {
+            ++b->locks;
+            ++b->host_locks;
+        }
 
     auto context = std::make_unique<command_context>();
     context->cmd = cmd;
@@ -224,15 +240,22 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
             break;
         }
 
-    if (handle_block* b = handles.live(sequence_before); b != nullptr && b == sequence_block) {
-        b->locks = b->locks > 0 ? b->locks - 1 : 0;
-        if (b->locks > locks_before)
-            refuse("sequence data", "the effect left its sequence data locked "
-                                        + std::to_string(b->locks - locks_before) + " more time(s) than it found it",
+    // Once no command holds the handle any more, it must be as unlocked as
+    // before (commands of one instance may run at once on several threads).
+    for (auto [h, b, what] : {std::tuple{sequence_before, sequence_block, "sequence data"},
+                              std::tuple{global_data, global_block, "global data"}}) {
+        if (b == nullptr || handles.live(h) != b)
+            continue;
+        b->locks = std::max(0, b->locks - 1);
+        b->host_locks = std::max(0, b->host_locks - 1);
+        b->reported_locks = std::min(b->reported_locks, b->locks);
+        if (b->host_locks == 0 && b->locks > b->reported_locks) {
+            refuse(what, std::string("the effect left its ") + what + " locked "
+                             + std::to_string(b->locks - b->reported_locks) + " more time(s) than it found it",
                    &after);
+            b->reported_locks = b->locks;
+        }
     }
-    if (handle_block* b = handles.live(global_data); b != nullptr && b == global_block)
-        b->locks = b->locks > 0 ? b->locks - 1 : 0;
 
     if (cmd == PF_Cmd_GLOBAL_SETUP || cmd == PF_Cmd_GLOBAL_SETDOWN) {
         if (out.global_data != nullptr && handles.live(out.global_data) == nullptr)
@@ -378,11 +401,13 @@ effect_host::effect_host(PF_FilterProc entry, const std::vector<std::uint8_t>& p
 effect_host::~effect_host()
 {
     try {
-        for (auto& inst : state_->instances)
-            if (state_->handles.live(inst->sequence) != nullptr)
-                sequence_setdown(*inst->facade);
-        if (state_->set_up)
+        // As the host quits: the instances end, then the effect.
+        if (state_->set_up) {
+            for (auto& inst : state_->instances)
+                if (state_->handles.live(inst->sequence) != nullptr)
+                    sequence_setdown(*inst->facade);
             global_setdown();
+        }
     } catch (...) {
         // Unloading goes on whatever the effect did.
     }

@@ -82,6 +82,8 @@ struct handle_block {
     void* data = nullptr;               // first: the handle points here
     A_HandleSize size = 0;
     int locks = 0;
+    int host_locks = 0;                 // of those, the host's own while commands run
+    int reported_locks = 0;             // locks left behind that were refused already
     bool live = true;
     guarded_memory memory;
     std::vector<guarded_memory> retired;   // the blocks before each resize, and the last one once disposed of

@@ -42,6 +42,7 @@ TEST(AeHostLoad, RefusesAFileThatIsNoEffectAndUnloadsIt)
         {"AeProbeWrongKind", "its PiPL is of kind '8BFM', not 'eFKT'"},
         {"AeProbeDamaged", "the PiPL is cut short"},
         {"AeProbeMissingEntry", "does not export the entry \"NoSuchEntry\" that its PiPL names"},
+        {"AeProbeSpecTooNew", "needs effect interface 13.99; the host offers 13.28"},
         {"NoSuchFile", "cannot load the effect file"},
     };
     for (const auto& c : cases) {

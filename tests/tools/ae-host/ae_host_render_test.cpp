@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "probe_session.h"
@@ -226,6 +227,46 @@ TEST(AeHostRender, TheHostSendsOnlyWhatTheEffectDeclared)
         }
     }
     EXPECT_THROW(s.host.user_changed_param(*s.instance, probe_param_count), host_error);
+}
+
+// Commands come on several threads at once, as After Effects sends them:
+// renders of one instance and of others while the user changes values.
+TEST(AeHostThreads, RendersOfSeveralInstancesOnSeveralThreadsWhileValuesChange)
+{
+    probe_session s(host_app::after_effects, 8, 48, 32);
+    std::vector<effect_instance*> instances{s.instance};
+    for (int k = 0; k < 2; ++k) {
+        effect_instance& i = s.host.new_instance();
+        i.set_input(s.input);
+        ASSERT_EQ(s.host.sequence_setup(i), PF_Err_NONE);
+        ASSERT_EQ(s.host.change_parameter(i, "Mode", k == 0 ? "Keep" : "Swap"), PF_Err_NONE);
+        instances.push_back(&i);
+    }
+    std::atomic<int> wrong{0}, failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&, t] {
+            effect_instance& i = *instances[static_cast<std::size_t>(t % 3)];
+            for (int frame = 0; frame < 20; ++frame) {
+                world output(48, 32, 8);
+                if (s.host.render_frame(i, output) != PF_Err_NONE)
+                    ++failed;
+                // Instance 0 inverts, 1 keeps, 2 swaps red and blue.
+                const PF_Pixel8 in = *s.input->pixel8(5, 20), out = *output.pixel8(5, 20);
+                const A_u_char want = t % 3 == 0 ? A_u_char(255 - in.red) : t % 3 == 1 ? in.red : in.blue;
+                if (out.red != want)
+                    ++wrong;
+            }
+        });
+    for (int k = 0; k < 20; ++k)
+        ASSERT_EQ(s.host.change_parameter(*s.instance, "Amount", std::to_string(k)), PF_Err_NONE);
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(s.host.iterations().size(), 120u);
+    EXPECT_TRUE(s.host.refusals().empty());
+    EXPECT_EQ(s.host.handle_lock_count(s.instance->sequence_data()), 0);
 }
 
 } // namespace
