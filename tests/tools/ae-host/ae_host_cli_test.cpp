@@ -102,11 +102,11 @@ TEST_F(ae_host_cli, AProjectRestoresTheInstanceAndKeepsTheDialogsEdits)
     }
 }
 
-TEST_F(ae_host_cli, DescribeAndAboutSayWhatTheEffectDeclared)
+TEST_F(ae_host_cli, DescribeAboutAndVerboseSayWhatTheEffectDeclaredAndLogged)
 {
-    const run_result r = ae_host({"--plugin", probe, "--describe", "--about"});
+    const run_result r = ae_host({"--plugin", probe, "--describe", "--about", "--verbose"});
     ASSERT_EQ(r.exit_code, 0u) << r.output;
-    for (const char* line : {"Probe v1.2\nfor tests\n", "Probe (match name \"Probe Match\", After Effects",
+    for (const char* line : {"plug-in log: probe: global set-up\n", "Probe v1.2\nfor tests\n", "Probe (match name \"Probe Match\", After Effects",
                              "options button \"Probe Options\"", "1 \"Amount\" float slider default 50 range 0..100",
                              "3 \"Mode\" popup default Invert choices Invert|Keep|Swap",
                              "5 \"Tint\" colour default 10 20 30 255"})

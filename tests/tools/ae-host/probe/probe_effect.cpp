@@ -59,6 +59,7 @@ PF_Err global_setup(PF_InData* in, PF_OutData* out)
     out->out_flags = PF_OutFlag_SEQUENCE_DATA_NEEDS_FLATTENING | PF_OutFlag_I_DO_DIALOG | PF_OutFlag_PIX_INDEPENDENT
                    | PF_OutFlag_CUSTOM_UI | PF_OutFlag_DEEP_COLOR_AWARE | PF_OutFlag_SEND_UPDATE_PARAMS_UI;
     out->out_flags2 = PF_OutFlag2_SUPPORTS_THREADED_RENDERING;
+    OutputDebugStringA("probe: global set-up\n");
     HINSTANCE module = nullptr;
     return in->utils->get_platform_data(in->effect_ref, PF_PlatData_RES_DLLINSTANCE, &module);
 }
