@@ -46,10 +46,10 @@ PF_FilterProc entry_of(void* module, const stand_in::pipl& pipl, const std::stri
         throw host_error(what + " is not an After Effects effect: its PiPL is of kind '" + code + "', not 'eFKT'",
                          exit_bad_input);
     }
-    if (const pipl_property* spec = pipl.find(four_cc("eSVR")); spec != nullptr && spec->data.size() >= 4) {
+    if (const pipl_property* wanted = pipl.find(four_cc("eSVR")); wanted != nullptr && wanted->data.size() >= 4) {
         std::int16_t major = 0, minor = 0;
-        std::memcpy(&major, spec->data.data(), 2);
-        std::memcpy(&minor, spec->data.data() + 2, 2);
+        std::memcpy(&major, wanted->data.data(), 2);
+        std::memcpy(&minor, wanted->data.data() + 2, 2);
         if (major > host_spec_version.major || (major == host_spec_version.major && minor > host_spec_version.minor))
             throw host_error(what + " needs effect interface " + std::to_string(major) + "." + std::to_string(minor)
                                  + "; the host offers " + std::to_string(host_spec_version.major) + "."
