@@ -39,6 +39,8 @@ void* cb_lock_handle(PF_Handle h)
         return nullptr;
     }
     ++b->locks;
+    if (const command_context* c = host_state::calling)
+        c->count_lock(h, +1);
     return b->data;
 }
 
@@ -53,6 +55,8 @@ void cb_unlock_handle(PF_Handle h)
         return;
     }
     --b->locks;
+    if (const command_context* c = host_state::calling)
+        c->count_lock(h, -1);
 }
 
 void cb_dispose_handle(PF_Handle h)

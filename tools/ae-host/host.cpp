@@ -202,15 +202,15 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     handle_block* sequence_block = handles.live(sequence_before);
     handle_block* global_block = handles.live(global_data);
     for (handle_block* b : {sequence_block, global_block})
-        if (b != nullptr) {
+        if (b != nullptr)
             ++b->locks;
-            ++b->host_locks;
-        }
 
     auto context = std::make_unique<command_context>();
     context->cmd = cmd;
     context->instance = instance_id;
     context->in_data = &in;
+    context->sequence = sequence_before;
+    context->global = global_data;
     in.effect_ref = reinterpret_cast<PF_ProgPtr>(context.get());
     command_context* ctx = context.get();
     contexts.push_back(std::move(context));
@@ -224,6 +224,7 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     lock.lock();
 
     command_context after{cmd, instance_id, nullptr};
+    const int sequence_locks = ctx->sequence_locks, global_locks = ctx->global_locks;
     std::size_t left_out = 0;
     for (auto it = checkouts.begin(); it != checkouts.end();)
         if (it->context == ctx) {
@@ -236,25 +237,25 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
         refuse("checkin_param", "the effect left " + std::to_string(left_out) + " parameter(s) checked out", &after);
     for (auto it = contexts.begin(); it != contexts.end(); ++it)
         if (it->get() == ctx) {
-            contexts.erase(it);
+            contexts.erase(it);   // ctx is gone from here on
             break;
         }
 
-    // Once no command holds the handle any more, it must be as unlocked as
-    // before (commands of one instance may run at once on several threads).
-    for (auto [h, b, what] : {std::tuple{sequence_before, sequence_block, "sequence data"},
-                              std::tuple{global_data, global_block, "global data"}}) {
+    // Each command answers for its own locks of the data it was handed
+    // (commands of one instance may run at once on several threads).
+    for (auto [h, b, own, what] : {std::tuple{sequence_before, sequence_block, sequence_locks, "sequence data"},
+                                   std::tuple{global_data, global_block, global_locks, "global data"}}) {
         if (b == nullptr || handles.live(h) != b)
             continue;
-        b->locks = std::max(0, b->locks - 1);
-        b->host_locks = std::max(0, b->host_locks - 1);
-        b->reported_locks = std::min(b->reported_locks, b->locks);
-        if (b->host_locks == 0 && b->locks > b->reported_locks) {
-            refuse(what, std::string("the effect left its ") + what + " locked "
-                             + std::to_string(b->locks - b->reported_locks) + " more time(s) than it found it",
+        if (own > 0)
+            refuse(what, std::string("the effect left its ") + what + " locked " + std::to_string(own)
+                             + " more time(s) than it found it",
                    &after);
-            b->reported_locks = b->locks;
-        }
+        if (own < 0)
+            refuse(what, std::string("the effect unlocked its ") + what + " " + std::to_string(-own)
+                             + " more time(s) than it locked it",
+                   &after);
+        b->locks = std::max(0, b->locks - 1);
     }
 
     if (cmd == PF_Cmd_GLOBAL_SETUP || cmd == PF_Cmd_GLOBAL_SETDOWN) {

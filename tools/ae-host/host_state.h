@@ -82,8 +82,6 @@ struct handle_block {
     void* data = nullptr;               // first: the handle points here
     A_HandleSize size = 0;
     int locks = 0;
-    int host_locks = 0;                 // of those, the host's own while commands run
-    int reported_locks = 0;             // locks left behind that were refused already
     bool live = true;
     guarded_memory memory;
     std::vector<guarded_memory> retired;   // the blocks before each resize, and the last one once disposed of
@@ -134,6 +132,22 @@ struct command_context {
     PF_Cmd cmd = 0;
     int instance = -1;
     PF_InData* in_data = nullptr;
+    // The data handed over, and the effect's own locks of it less its
+    // unlocks during this command: commands of one instance on several
+    // threads each keep their own count.
+    PF_Handle sequence = nullptr;
+    PF_Handle global = nullptr;
+    mutable int sequence_locks = 0;
+    mutable int global_locks = 0;
+
+    // A lock (+1) or unlock (-1) of h by the effect on this command's thread.
+    void count_lock(PF_Handle h, int delta) const
+    {
+        if (h != nullptr && h == sequence)
+            sequence_locks += delta;
+        if (h != nullptr && h == global)
+            global_locks += delta;
+    }
 };
 
 struct instance_data {
