@@ -199,7 +199,7 @@ TEST(AeHostHandlesDeathTest, ReadingPastTheEndOfAHandleOrIntoADisposedOneEndsThe
         "");
 }
 
-TEST(AeHostHandles, TheSequenceDataIsLockedWhileACommandRunsAndAnExtraLockIsRefused)
+TEST(AeHostHandles, TheSequenceDataIsLockedWhileACommandRunsAndEachCommandAnswersForItsOwnLocks)
 {
     probe_session s;
     const PF_Handle sequence = s.instance->sequence_data();
@@ -207,17 +207,32 @@ TEST(AeHostHandles, TheSequenceDataIsLockedWhileACommandRunsAndAnExtraLockIsRefu
     EXPECT_EQ(s.host.handle_lock_count(sequence), 0);
     int locks_inside = -1;
     {
-        auto h = during(s.host, PF_Cmd_FRAME_SETUP, [&](PF_InData* in, PF_ParamDef**) {
-            locks_inside = s.host.handle_lock_count(in->sequence_data);
-            in->utils->host_lock_handle(in->sequence_data);   // and never unlocked
+        // Frame set-up locks once more than it unlocks; frame set-down
+        // unlocks what it never locked.
+        ae_probe::hook h(s.host, [&](PF_Cmd cmd, PF_InData* in, PF_OutData*, PF_ParamDef**, PF_LayerDef*,
+                                     void*) -> std::optional<PF_Err> {
+            if (cmd == PF_Cmd_FRAME_SETUP) {
+                locks_inside = s.host.handle_lock_count(in->sequence_data);
+                in->utils->host_lock_handle(in->sequence_data);
+            }
+            if (cmd == PF_Cmd_FRAME_SETDOWN) {
+                in->utils->host_unlock_handle(in->sequence_data);
+                in->utils->host_unlock_handle(in->sequence_data);
+            }
+            return std::nullopt;
         });
         world output(s.input->width(), s.input->height(), 8);
         EXPECT_EQ(s.host.render_frame(*s.instance, output), PF_Err_NONE);
     }
     EXPECT_EQ(locks_inside, 1);
-    ASSERT_EQ(s.host.refusal_count(), 1u);
-    EXPECT_EQ(s.host.refusals()[0].reason, "the effect left its sequence data locked 1 more time(s) than it found it");
-    EXPECT_EQ(s.host.refusals()[0].command, PF_Cmd_FRAME_SETUP);
+    std::vector<std::string> refusals;
+    for (const auto& r : s.host.refusals())
+        refusals.push_back(command_name(r.command) + ": " + r.reason);
+    EXPECT_EQ(refusals, (std::vector<std::string>{
+                            "PF_Cmd_FRAME_SETUP: the effect left its sequence data locked 1 more time(s) than it found it",
+                            "PF_Cmd_FRAME_SETDOWN: the effect unlocked its sequence data 2 more time(s) than it locked it",
+                        }));
+    EXPECT_EQ(s.host.handle_lock_count(sequence), 0);
 }
 
 TEST(AeHostAegp, StaleForeignAndWrongCallsOnAegpObjectsAreRefused)
