@@ -62,6 +62,7 @@ struct command_record {
     PF_Cmd cmd = 0;
     int instance = -1;       // -1 for the global commands
     PF_Err result = 0;
+    PF_OutData given{};      // as the host handed it over
     PF_OutData out{};        // as the effect left it
     std::vector<PF_ParamIndex> applied_changes;   // values taken from params[] afterwards
     std::vector<PF_ParamIndex> ignored_changes;   // change flags the host did not honour
@@ -176,9 +177,12 @@ public:
     // whose PiPL is missing, damaged, not of kind 'eFKT' or names no
     // exported entry; host_error(exit_usage) while another host exists.
     explicit effect_host(const std::filesystem::path& file, host_config config = {});
-    // An effect linked into this program: its entry and the PiPL bytes that
-    // would describe it (tests that reach into the effect while it runs).
-    effect_host(PF_FilterProc entry, const std::vector<std::uint8_t>& pipl_bytes, host_config config = {});
+    // An effect linked into this program (tests that reach into the effect
+    // while it runs): its entry, the PiPL bytes that would describe it (read
+    // and checked as from a file), and the module that holds its resources
+    // (PF_PlatData_RES_DLLINSTANCE; null: this program's own).
+    effect_host(PF_FilterProc entry, const std::vector<std::uint8_t>& pipl_bytes, host_config config = {},
+                void* module = nullptr);
     // Sends sequence set-down to the instances that still have sequence data
     // and global set-down when global set-up ran, then unloads the file.
     ~effect_host();
@@ -188,7 +192,7 @@ public:
     host_config& config();
     host_faults& faults();
     const stand_in::pipl& pipl() const;
-    void* module() const;                          // the loaded HMODULE (null for a linked effect)
+    void* module() const;                          // the effect's HMODULE
     const std::filesystem::path& file() const;
     std::string effect_name() const;               // the PiPL's 'name'
     std::string match_name() const;                // the PiPL's 'eMNA'
@@ -277,6 +281,9 @@ public:
     // Suites acquired and not released, by "name/version".
     std::map<std::string, int> outstanding_suites() const;
     std::size_t color_transforms() const;          // AEGP_XformWorkingToViewColorSpace calls
+    // The AEGP worlds the effect made (AEGP_New) and has not disposed of, in
+    // the order it made them; valid until it disposes of them.
+    std::vector<const world*> aegp_worlds() const;
 
     // A handle's bytes, size and lock count as the host keeps them.
     bool handle_live(PF_Handle h) const;

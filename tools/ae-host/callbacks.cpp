@@ -17,7 +17,6 @@ namespace ae_host {
 namespace {
 
 constexpr A_HandleSize largest_handle = A_HandleSize{1} << 31;
-constexpr std::uint8_t guard_byte = 0xA5;
 
 host_state* host() { return host_state::current.load(); }
 
@@ -40,8 +39,8 @@ void* cb_lock_handle(PF_Handle h)
         return nullptr;
     }
     ++b->locks;
-    if (const command_context* c = host_state::calling; c != nullptr && c->in_data != nullptr && c->in_data->sequence_data == h)
-        ++c->sequence_locks;
+    if (const command_context* c = host_state::calling)
+        c->count_lock(h, +1);
     return b->data;
 }
 
@@ -56,8 +55,8 @@ void cb_unlock_handle(PF_Handle h)
         return;
     }
     --b->locks;
-    if (const command_context* c = host_state::calling; c != nullptr && c->in_data != nullptr && c->in_data->sequence_data == h)
-        --c->sequence_locks;
+    if (const command_context* c = host_state::calling)
+        c->count_lock(h, -1);
 }
 
 void cb_dispose_handle(PF_Handle h)
@@ -88,20 +87,15 @@ PF_Err cb_resize_handle(A_HandleSize new_size, PF_Handle* hp)
         s->faults.fail_resizes = std::max(0, s->faults.fail_resizes - 1);
         return PF_Err_OUT_OF_MEMORY;
     }
-    if (std::memcmp(b->storage + b->size, std::string(handle_guard, char(guard_byte)).data(), handle_guard) != 0)
-        s->refuse("host_resize_handle", "the effect wrote past the end of the handle");
     // The block always moves, so a pointer kept from before the resize shows.
-    auto* storage = new (std::nothrow) std::uint8_t[new_size + handle_guard];
-    if (storage == nullptr)
+    guarded_memory moved = guarded_allocate(static_cast<std::size_t>(new_size));
+    if (moved.data == nullptr)
         return PF_Err_OUT_OF_MEMORY;
-    std::memcpy(storage, b->storage, static_cast<std::size_t>(std::min(new_size, b->size)));
-    if (new_size > b->size)
-        std::memset(storage + b->size, 0, static_cast<std::size_t>(new_size - b->size));
-    std::memset(storage + new_size, guard_byte, handle_guard);
-    std::memset(b->storage, 0xDD, static_cast<std::size_t>(b->size));
-    delete[] b->storage;
-    b->storage = storage;
-    b->data = storage;
+    std::memcpy(moved.data, b->data, static_cast<std::size_t>(std::min(new_size, b->size)));
+    guarded_retire(b->memory);
+    b->retired.push_back(b->memory);
+    b->memory = moved;
+    b->data = moved.data;
     b->size = new_size;
     return PF_Err_NONE;
 }
@@ -520,12 +514,45 @@ const PF_ANSICallbacks ansi_table = {
 
 // ---------------------------------------------------------------------------
 
+guarded_memory guarded_allocate(std::size_t size)
+{
+    constexpr std::size_t page = 4096;
+    guarded_memory m;
+    const std::size_t pages = (size + page - 1) / page;
+    m.reserved = (pages + 1) * page;
+    m.base = VirtualAlloc(nullptr, m.reserved, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    DWORD old = 0;
+    if (m.base == nullptr
+        || !VirtualProtect(static_cast<std::uint8_t*>(m.base) + pages * page, page, PAGE_NOACCESS, &old)) {
+        if (m.base != nullptr)
+            VirtualFree(m.base, 0, MEM_RELEASE);
+        return {};
+    }
+    m.data = static_cast<std::uint8_t*>(m.base) + pages * page - size;
+    return m;
+}
+
+void guarded_retire(guarded_memory& m)
+{
+    if (m.base != nullptr)
+        VirtualFree(m.base, m.reserved, MEM_DECOMMIT);
+}
+
+void guarded_release(guarded_memory& m)
+{
+    if (m.base != nullptr)
+        VirtualFree(m.base, 0, MEM_RELEASE);
+    m = {};
+}
+
 handle_block* host_state::make_handle(A_HandleSize size)
 {
+    guarded_memory memory = guarded_allocate(static_cast<std::size_t>(size));
+    if (memory.data == nullptr)
+        return nullptr;
     handle_block* b = handles.make();
-    b->storage = new std::uint8_t[size + handle_guard]();
-    std::memset(b->storage + size, guard_byte, handle_guard);
-    b->data = b->storage;
+    b->memory = memory;
+    b->data = memory.data;
     b->size = size;
     return b;
 }
@@ -539,11 +566,8 @@ PF_Handle host_state::new_handle(A_HandleSize size)
     }
     if (size > largest_handle)
         return nullptr;
-    try {
-        return make_handle(size)->handle();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    handle_block* b = make_handle(size);
+    return b != nullptr ? b->handle() : nullptr;
 }
 
 handle_block* host_state::live_handle(PF_Handle h, const char* call)
@@ -554,10 +578,9 @@ handle_block* host_state::live_handle(PF_Handle h, const char* call)
 
 void host_state::dispose_handle_block(handle_block& b)
 {
-    if (std::memcmp(b.storage + b.size, std::string(handle_guard, char(guard_byte)).data(), handle_guard) != 0)
-        refuse("host_dispose_handle", "the effect wrote past the end of the handle");
-    delete[] b.storage;
-    b.storage = nullptr;
+    guarded_retire(b.memory);
+    b.retired.push_back(b.memory);
+    b.memory = {};
     b.data = nullptr;
     b.size = 0;
     b.locks = 0;

@@ -1,7 +1,9 @@
 // Loading the effect, sending its commands, and what the host keeps of them.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "tools/ae-host/host_state.h"
 
@@ -13,7 +15,11 @@ thread_local const command_context* host_state::calling = nullptr;
 namespace {
 
 using stand_in::four_cc;
+using stand_in::pipl_property;
 using stand_in::utf8_of;
+
+// The effect interface this host offers (in_data->version).
+constexpr PF_SpecVersion host_spec_version{13, 28};
 
 bool is_instance_command(PF_Cmd cmd)
 {
@@ -39,6 +45,16 @@ PF_FilterProc entry_of(void* module, const stand_in::pipl& pipl, const std::stri
         const char code[5] = {char(k >> 24), char(k >> 16), char(k >> 8), char(k), 0};
         throw host_error(what + " is not an After Effects effect: its PiPL is of kind '" + code + "', not 'eFKT'",
                          exit_bad_input);
+    }
+    if (const pipl_property* wanted = pipl.find(four_cc("eSVR")); wanted != nullptr && wanted->data.size() >= 4) {
+        std::int16_t major = 0, minor = 0;
+        std::memcpy(&major, wanted->data.data(), 2);
+        std::memcpy(&minor, wanted->data.data() + 2, 2);
+        if (major > host_spec_version.major || (major == host_spec_version.major && minor > host_spec_version.minor))
+            throw host_error(what + " needs effect interface " + std::to_string(major) + "." + std::to_string(minor)
+                                 + "; the host offers " + std::to_string(host_spec_version.major) + "."
+                                 + std::to_string(host_spec_version.minor),
+                             exit_bad_input);
     }
     const auto name = pipl.c_string(four_cc("8664"));
     if (!name || name->empty())
@@ -94,6 +110,8 @@ std::string error_name(PF_Err err)
 void host_state::refuse(const std::string& call, const std::string& reason, const command_context* context)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (context == nullptr)
+        context = calling;
     refusals.push_back({call, reason, context != nullptr ? context->cmd : -1});
 }
 
@@ -120,7 +138,7 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     in.inter = inter;
     in.utils = &utils;
     in.quality = 1;   // high
-    in.version = {13, 28};
+    in.version = host_spec_version;
     in.appl_id = appl_id_of(config.app);
     in.num_params = params_declared ? static_cast<A_long>(declared.size()) : 1;
     in.current_time = config.current_time;
@@ -128,7 +146,9 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     in.total_time = config.total_time;
     in.local_time_step = config.time_step;
     in.time_scale = static_cast<A_u_long>(config.time_scale);
-    const world* input = inst != nullptr ? inst->input.get() : nullptr;
+    // Held for the whole command: a test may give the instance another input meanwhile.
+    const std::shared_ptr<world> input_hold = inst != nullptr ? inst->input : nullptr;
+    const world* input = input_hold.get();
     in.width = input != nullptr ? input->width() : config.layer_width;
     in.height = input != nullptr ? input->height() : config.layer_height;
     in.extent_hint = {0, 0, in.width, in.height};
@@ -144,6 +164,7 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
         out.width = in.width;
         out.height = in.height;
     }
+    const PF_OutData given = out;
 
     // params[] as the host hands it over: its own copies, change flags clear,
     // the input layer valid only at render.
@@ -168,6 +189,7 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     PF_LayerDef output_def{};
     if (output != nullptr)
         output_def = output->def();
+    const bool padding_before = output != nullptr && output->padding_intact();
 
     PF_UserChangedParamExtra changed_extra{};
     if (cmd == PF_Cmd_USER_CHANGED_PARAM && extra == nullptr && !o.null_extra)
@@ -178,16 +200,17 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     // Handles handed to the effect are locked while it runs.
     const PF_Handle sequence_before = in.sequence_data;
     handle_block* sequence_block = handles.live(sequence_before);
-    if (sequence_block != nullptr)
-        ++sequence_block->locks;
     handle_block* global_block = handles.live(global_data);
-    if (global_block != nullptr)
-        ++global_block->locks;
+    for (handle_block* b : {sequence_block, global_block})
+        if (b != nullptr)
+            ++b->locks;
 
     auto context = std::make_unique<command_context>();
     context->cmd = cmd;
     context->instance = instance_id;
     context->in_data = &in;
+    context->sequence = sequence_before;
+    context->global = global_data;
     in.effect_ref = reinterpret_cast<PF_ProgPtr>(context.get());
     command_context* ctx = context.get();
     contexts.push_back(std::move(context));
@@ -201,7 +224,7 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     lock.lock();
 
     command_context after{cmd, instance_id, nullptr};
-    const int own_locks = ctx->sequence_locks;
+    const int sequence_locks = ctx->sequence_locks, global_locks = ctx->global_locks;
     std::size_t left_out = 0;
     for (auto it = checkouts.begin(); it != checkouts.end();)
         if (it->context == ctx) {
@@ -214,18 +237,26 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
         refuse("checkin_param", "the effect left " + std::to_string(left_out) + " parameter(s) checked out", &after);
     for (auto it = contexts.begin(); it != contexts.end(); ++it)
         if (it->get() == ctx) {
-            contexts.erase(it);
+            contexts.erase(it);   // ctx is gone from here on
             break;
         }
 
-    if (handle_block* b = handles.live(sequence_before); b != nullptr && b == sequence_block) {
-        if (own_locks > 0)
-            refuse("sequence data", "the effect left its sequence data locked " + std::to_string(own_locks)
-                                        + " more time(s) than it found it", &after);
-        b->locks = b->locks > 0 ? b->locks - 1 : 0;
+    // Each command answers for its own locks of the data it was handed
+    // (commands of one instance may run at once on several threads).
+    for (auto [h, b, own, what] : {std::tuple{sequence_before, sequence_block, sequence_locks, "sequence data"},
+                                   std::tuple{global_data, global_block, global_locks, "global data"}}) {
+        if (b == nullptr || handles.live(h) != b)
+            continue;
+        if (own > 0)
+            refuse(what, std::string("the effect left its ") + what + " locked " + std::to_string(own)
+                             + " more time(s) than it found it",
+                   &after);
+        if (own < 0)
+            refuse(what, std::string("the effect unlocked its ") + what + " " + std::to_string(-own)
+                             + " more time(s) than it locked it",
+                   &after);
+        b->locks = std::max(0, b->locks - 1);
     }
-    if (handle_block* b = handles.live(global_data); b != nullptr && b == global_block)
-        b->locks = b->locks > 0 ? b->locks - 1 : 0;
 
     if (cmd == PF_Cmd_GLOBAL_SETUP || cmd == PF_Cmd_GLOBAL_SETDOWN) {
         if (out.global_data != nullptr && handles.live(out.global_data) == nullptr)
@@ -263,6 +294,7 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     record.cmd = cmd;
     record.instance = instance_id;
     record.result = result;
+    record.given = given;
     record.out = out;
 
     if (inst != nullptr && with_params) {
@@ -297,7 +329,7 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
         && (out_flags & PF_OutFlag_I_EXPAND_BUFFER) == 0)
         refuse("out_data", "the effect changed the output size at frame set-up without PF_OutFlag_I_EXPAND_BUFFER",
                &after);
-    if (output != nullptr && !output->padding_intact())
+    if (padding_before && !output->padding_intact())
         refuse("output", "the effect wrote past the end of a row of the output world", &after);
 
     if (cmd == PF_Cmd_ABOUT)
@@ -334,6 +366,7 @@ effect_host::effect_host(const std::filesystem::path& file, host_config config) 
                                  + ")",
                              exit_bad_input);
         state_->module = module;
+        state_->loaded_module = true;
         try {
             state_->pipl = stand_in::read_pipl(module);
         } catch (const std::exception& e) {
@@ -341,16 +374,18 @@ effect_host::effect_host(const std::filesystem::path& file, host_config config) 
         }
         state_->entry = entry_of(module, state_->pipl, what);
     } catch (...) {
-        if (state_->module != nullptr)
+        if (state_->loaded_module)
             FreeLibrary(static_cast<HMODULE>(state_->module));
         host_state::current = nullptr;
         throw;
     }
 }
 
-effect_host::effect_host(PF_FilterProc entry, const std::vector<std::uint8_t>& pipl_bytes, host_config config)
+effect_host::effect_host(PF_FilterProc entry, const std::vector<std::uint8_t>& pipl_bytes, host_config config,
+                         void* module)
     : state_(claim(*this, config))
 {
+    state_->module = module != nullptr ? module : GetModuleHandleW(nullptr);
     try {
         state_->pipl = stand_in::parse_pipl(pipl_bytes);
         entry_of(nullptr, state_->pipl, "the linked effect");
@@ -367,15 +402,17 @@ effect_host::effect_host(PF_FilterProc entry, const std::vector<std::uint8_t>& p
 effect_host::~effect_host()
 {
     try {
-        for (auto& inst : state_->instances)
-            if (state_->handles.live(inst->sequence) != nullptr)
-                sequence_setdown(*inst->facade);
-        if (state_->set_up)
+        // As the host quits: the instances end, then the effect.
+        if (state_->set_up) {
+            for (auto& inst : state_->instances)
+                if (state_->handles.live(inst->sequence) != nullptr)
+                    sequence_setdown(*inst->facade);
             global_setdown();
+        }
     } catch (...) {
         // Unloading goes on whatever the effect did.
     }
-    if (state_->module != nullptr)
+    if (state_->loaded_module)
         FreeLibrary(static_cast<HMODULE>(state_->module));
     state_->window.stop();
     host_state::current = nullptr;
@@ -667,11 +704,22 @@ std::size_t effect_host::live_layer_render_options() const
     return state_->render_options.live_count();
 }
 
+std::vector<const world*> effect_host::aegp_worlds() const
+{
+    AE_HOST_LOCKED;
+    std::vector<const world*> out;
+    state_->aegp_worlds.for_each_live([&](const world_object& w) {
+        if (!w.in_receipt)
+            out.push_back(w.pixels.get());
+    });
+    return out;
+}
+
 std::size_t effect_host::live_worlds() const
 {
     AE_HOST_LOCKED;
     std::size_t n = state_->pf_worlds.size();
-    state_->aegp_worlds.for_each_live([&](world_object& w) { n += w.in_receipt ? 0 : 1; });
+    state_->aegp_worlds.for_each_live([&](const world_object& w) { n += w.in_receipt ? 0 : 1; });
     return n;
 }
 
@@ -785,6 +833,8 @@ void effect_instance::set_sequence_bytes(const std::vector<std::uint8_t>& bytes)
     if (handle_block* old = s.handles.live(d.sequence))
         s.dispose_handle_block(*old);
     handle_block* b = s.make_handle(bytes.size());
+    if (b == nullptr)
+        throw std::bad_alloc();
     if (!bytes.empty())
         std::memcpy(b->data, bytes.data(), bytes.size());
     d.sequence = b->handle();

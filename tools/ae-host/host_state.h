@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,6 +31,7 @@ public:
         auto p = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = p.get();
         all_.emplace(raw, std::move(p));
+        order_.push_back(raw);
         return raw;
     }
     // The live object behind a handle, or null.
@@ -46,35 +48,56 @@ public:
             n += v->live ? 1 : 0;
         return n;
     }
+    // In the order they were made.
     template <typename F>
-    void for_each_live(F&& f)
+    void for_each_live(F&& f) const
     {
-        for (auto& [k, v] : all_)
-            if (v->live)
-                f(*v);
+        for (T* o : order_)
+            if (o->live)
+                f(*o);
     }
 
 private:
     std::unordered_map<const void*, std::unique_ptr<T>> all_;
+    std::vector<T*> order_;
 };
 
+// Memory whose last byte lies right before a page the process may not
+// touch, so that reading or writing past the end of a handle (or into one
+// disposed of) ends the process at once instead of reading what lies there.
+struct guarded_memory {
+    void* base = nullptr;
+    std::size_t reserved = 0;
+    std::uint8_t* data = nullptr;       // null when the memory could not be had
+};
+guarded_memory guarded_allocate(std::size_t size);
+// Gives the pages back but keeps their addresses reserved, so that a pointer
+// kept into them still faults and never reaches memory made since.
+void guarded_retire(guarded_memory& m);
+void guarded_release(guarded_memory& m);
+
 // A PF_Handle is the address of `data`: dereferenced once it gives the
-// block, as the effect expects. Guard bytes after the block show overruns.
+// block, as the effect expects.
 struct handle_block {
     void* data = nullptr;               // first: the handle points here
     A_HandleSize size = 0;
     int locks = 0;
     bool live = true;
-    std::uint8_t* storage = nullptr;    // size bytes, then the guard
+    guarded_memory memory;
+    std::vector<guarded_memory> retired;   // the blocks before each resize, and the last one once disposed of
 
     handle_block() = default;
     handle_block(const handle_block&) = delete;
     handle_block& operator=(const handle_block&) = delete;
-    ~handle_block() { delete[] storage; }
+    ~handle_block()
+    {
+        guarded_release(memory);
+        for (auto& m : retired)
+            guarded_release(m);
+    }
     PF_Handle handle() { return reinterpret_cast<PF_Handle>(&data); }
 };
-static_assert(std::is_standard_layout_v<handle_block>, "a handle must be the address of its block");
-inline constexpr std::size_t handle_guard = 16;
+static_assert(offsetof(handle_block, data) == 0, "a handle must be the address of its block");
 
 struct world_object {                   // an AEGP world
     std::unique_ptr<world> pixels;
@@ -109,10 +132,22 @@ struct command_context {
     PF_Cmd cmd = 0;
     int instance = -1;
     PF_InData* in_data = nullptr;
-    // The effect's own locks of this command's sequence data, less its
-    // unlocks: commands of one instance on several threads each keep
-    // their own count.
+    // The data handed over, and the effect's own locks of it less its
+    // unlocks during this command: commands of one instance on several
+    // threads each keep their own count.
+    PF_Handle sequence = nullptr;
+    PF_Handle global = nullptr;
     mutable int sequence_locks = 0;
+    mutable int global_locks = 0;
+
+    // A lock (+1) or unlock (-1) of h by the effect on this command's thread.
+    void count_lock(PF_Handle h, int delta) const
+    {
+        if (h != nullptr && h == sequence)
+            sequence_locks += delta;
+        if (h != nullptr && h == global)
+            global_locks += delta;
+    }
 };
 
 struct instance_data {
@@ -146,6 +181,7 @@ struct host_state {
 
     // The effect
     void* module = nullptr;
+    bool loaded_module = false;         // loaded by the host, freed at its end
     std::filesystem::path file;
     PF_FilterProc entry = nullptr;
     stand_in::pipl pipl;
@@ -193,18 +229,19 @@ struct host_state {
 
     bool premiere() const { return config.app == host_app::premiere_pro; }
 
-    // Records a refusal; `context` names the command when known.
+    // Records a refusal during `context`'s command (null: the calling
+    // thread's, if any).
     void refuse(const std::string& call, const std::string& reason, const command_context* context = nullptr);
     // The running command that effect_ref stands for, or null (refused).
     command_context* context_of(PF_ProgPtr effect_ref, const char* call);
     instance_data* instance(int id) { return id >= 0 && id < int(instances.size()) ? instances[id].get() : nullptr; }
 
     // Handles (the PF Handle suite and the utility callbacks share these).
-    // make_handle never fails on purpose; new_handle is the effect's call.
+    // make_handle fails only for want of memory (null); new_handle is the
+    // effect's call, with the faults a test asked for.
     handle_block* make_handle(A_HandleSize size);
     PF_Handle new_handle(A_HandleSize size);
     handle_block* live_handle(PF_Handle h, const char* call);
-    // Checks the guard (an overrun is refused) and frees the block.
     void dispose_handle_block(handle_block& b);
 
     PF_Err run(PF_Cmd cmd, int instance, const command_options& o, world* output, void* extra);

@@ -21,7 +21,7 @@ public:
     // can be made (no display).
     void* handle();
     // Runs f on the window's thread and waits for it (starting the thread
-    // when needed); runs f on the calling thread when there is no window.
+    // when needed); on the calling thread when that is the window's.
     void run(const std::function<void()>& f);
     void stop();
 

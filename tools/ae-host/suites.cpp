@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,13 @@ namespace ae_host {
 namespace {
 
 constexpr A_Err bad = PF_Err_BAD_CALLBACK_PARAM;
+
+std::string number_text(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
 
 const command_context* some_context(host_state&) { return host_state::calling; }
 
@@ -366,7 +374,7 @@ A_Err set_stream_value(AEGP_PluginID, AEGP_StreamRefH h, AEGP_StreamValue2* valu
     case PF_Param_POPUP:
         if (v != std::trunc(v) || v < 1 || v > p.u.pd.num_choices)
             return refused(*s, "AEGP_SetStreamValue", "popup " + std::to_string(st->index) + " has no entry "
-                                                          + std::to_string(v));
+                                                          + number_text(v));
         p.u.pd.value = static_cast<PF_ParamValue>(v);
         break;
     case PF_Param_COLOR: {

@@ -14,6 +14,8 @@
 
 #include "ofx_session.h"
 #include "session/editor_user.h"
+#include "support/program_run.h"
+#include "support/scratch_folder.h"
 #include "tools/host-common/replace_file.h"
 #include "tools/velora-host/picture.h"
 #include "tools/velora-host/stand_in_host.h"
@@ -22,76 +24,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct run_result {
-    DWORD exit_code = 0;
-    std::string output;
-};
+using velora_test::run_result;
 
-std::wstring widen(const std::string& s)
-{
-    std::wstring w(s.size() + 1, L'\0');
-    w.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w.data(), static_cast<int>(w.size()))) - 1);
-    return w;
-}
-
-// Runs velora-host with the arguments (each quoted) and collects what it
-// printed on both streams; `started` hears the process id once it runs.
+// Runs velora-host with the arguments; `started` hears the process id.
 run_result velora_host(const std::vector<std::string>& args, const std::function<void(DWORD)>& started = {})
 {
-    static int runs = 0;
-    const fs::path log = fs::temp_directory_path()
-                         / ("velora-host-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs) + ".txt");
-    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    HANDLE out = CreateFileW(log.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
-    std::wstring line = L"\"" + widen(VELORA_HOST_EXE) + L"\"";
-    for (const auto& a : args)
-        line += L" \"" + widen(a) + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = out;
-    si.hStdError = out;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION pi{};
-    run_result r;
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-        CloseHandle(out);
-        r.exit_code = 0xFFFFFFFF;
-        return r;
-    }
-    if (started)
-        started(pi.dwProcessId);
-    WaitForSingleObject(pi.hProcess, 120000);
-    GetExitCodeProcess(pi.hProcess, &r.exit_code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    CloseHandle(out);
-    {
-        std::ifstream in(log, std::ios::binary);
-        r.output.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    // A process that the run started (Wine's desktop, for a window) may
-    // still hold the file: it is left to the temporary folder then.
-    std::error_code ignored;
-    fs::remove(log, ignored);
-    return r;
+    return velora_test::run_program(VELORA_HOST_EXE, args, started);
 }
 
 struct cli_fixture : ::testing::Test {
-    fs::path dir;
+    velora_test::scratch_folder scratch{"velora-cli"};
+    const fs::path& dir = scratch.path();
     std::string luts = VELORA_EXAMPLE_LUTS;
 
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("velora-cli-" + std::to_string(GetCurrentProcessId()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    std::string at(const char* name) const { return (dir / name).string(); }
+    std::string at(const char* name) const { return scratch.at(name); }
 };
 
 std::string file_text(const std::string& path)
@@ -302,7 +248,7 @@ TEST_F(cli_fixture, AWriteThatCannotCompleteLeavesTheOldFileWhole)
     };
     const case_t cases[] = {{output, true}, {project, false}};
     for (const auto& c : cases) {
-        HANDLE h = CreateFileW(widen(c.held).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        HANDLE h = CreateFileW(velora_test::widen(c.held).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE);
         const run_result r = velora_host({"--project", project, "--set", "Master All=30", "--output", output});
