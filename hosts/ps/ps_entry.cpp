@@ -228,12 +228,15 @@ void DoFinish(Globals* g)
 
 namespace {
 
-// The filter record belongs to the host only for the length of a call.
+// The filter record and the result cell belong to the host only for the
+// length of a call.
 struct call_scope {
     ~call_scope()
     {
-        if (globals != nullptr)
+        if (globals != nullptr) {
             globals->filter_record = nullptr;
+            globals->result = nullptr;
+        }
     }
 };
 
@@ -307,6 +310,8 @@ extern "C" VELORA_PS_EXPORT void PluginMain(ps::int16 selector, void* record, st
         if (selector != ps::filterSelectorAbout && result != nullptr)
             *result = -1;
     }
-    if (globals != nullptr)
+    if (globals != nullptr) {
         globals->filter_record = nullptr;
+        globals->result = nullptr;
+    }
 }

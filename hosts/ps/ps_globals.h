@@ -14,7 +14,7 @@ namespace kl1::photoshop {
 // Lives from the first selector other than About to the end of the process
 // (malloc'd, never freed); its address is kept in the host's data cell.
 struct Globals {
-    ps::int16* result;
+    ps::int16* result;                 // null once the call returned
     ps::FilterRecord* filter_record;   // null once the call returned
     ps::ReadImageDocumentDesc* document_info;
     const ps::PSChannelPortsSuite1* channel_ports;

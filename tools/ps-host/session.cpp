@@ -1063,7 +1063,16 @@ ps::SPErr session::callbacks::acquire(const char* name, ps::int32 version, const
 
 // ---------------------------------------------------------------------------
 
-session::session(ps::PluginMainProc entry, session_options o) : options(std::move(o)), entry_(entry)
+namespace {
+std::intptr_t& data_cell_of(ps::PluginMainProc entry)
+{
+    static std::map<ps::PluginMainProc, std::intptr_t> cells;
+    return cells[entry];
+}
+} // namespace
+
+session::session(ps::PluginMainProc entry, session_options o)
+    : options(std::move(o)), entry_(entry), data_cell_(data_cell_of(entry))
 {
     if (current != nullptr)
         throw std::logic_error("ps-host runs one session at a time");

@@ -139,7 +139,10 @@ private:
     void fill_records(document& doc);
 
     ps::PluginMainProc entry_;
-    std::intptr_t data_cell_ = 0;
+    // The filter's data cell lives as long as the filter is loaded in the
+    // process, as in Photoshop: a later session of the same filter finds
+    // what the filter kept there.
+    std::intptr_t& data_cell_;
     ps::Handle parameters_ = nullptr;
     document* document_ = nullptr;
 
