@@ -112,12 +112,51 @@ std::shared_ptr<image> make_image(std::int64_t w, std::int64_t h)
     return std::make_shared<image>(w, h, pixel_argb32f);
 }
 
-template <typename Sample>
-Sample sample_at(const std::uint8_t* buffer, std::size_t index)
+inline float value_of(std::uint8_t v) { return photoshop::from_8bit(v); }
+inline float value_of(std::uint16_t v) { return photoshop::from_16bit(v); }
+inline float weight_of(std::uint8_t v) { return photoshop::mask_from_8bit(v); }
+inline float weight_of(std::uint16_t v) { return photoshop::mask_from_16bit(v); }
+inline void store(float v, std::uint8_t& out) { out = photoshop::to_8bit(v); }
+inline void store(float v, std::uint16_t& out) { out = photoshop::to_16bit(v); }
+
+// The channel buffers (by lane) and the selection into the source and mask
+// images: mask = (m, m, m, m), source = (m or the alpha channel, red,
+// green, blue).
+template <typename Sample, typename MaskSample>
+void fill_images(const std::uint8_t* const (&by_lane)[4], const std::uint8_t* mask_buffer, image& source, image& mask)
 {
-    Sample v;
-    std::memcpy(&v, buffer + index * sizeof(Sample), sizeof v);
-    return v;
+    const auto* lane_a = reinterpret_cast<const Sample*>(by_lane[0]);
+    const auto* lane_r = reinterpret_cast<const Sample*>(by_lane[1]);
+    const auto* lane_g = reinterpret_cast<const Sample*>(by_lane[2]);
+    const auto* lane_b = reinterpret_cast<const Sample*>(by_lane[3]);
+    const auto* m = reinterpret_cast<const MaskSample*>(mask_buffer);
+    const std::int64_t w = source.width;
+    for (std::int64_t y = 0; y < source.height; ++y) {
+        auto* s = reinterpret_cast<float4*>(source.row(y));
+        auto* k = reinterpret_cast<float4*>(mask.row(y));
+        const auto base = static_cast<std::size_t>(y * w);
+        for (std::int64_t x = 0; x < w; ++x) {
+            const std::size_t i = base + static_cast<std::size_t>(x);
+            const float weight = weight_of(m[i]);
+            k[x] = {weight, weight, weight, weight};
+            s[x] = {lane_a != nullptr ? value_of(lane_a[i]) : weight, lane_r != nullptr ? value_of(lane_r[i]) : 0.0f,
+                    lane_g != nullptr ? value_of(lane_g[i]) : 0.0f, lane_b != nullptr ? value_of(lane_b[i]) : 0.0f};
+        }
+    }
+}
+
+// One lane of the result image into a channel buffer at the depth's scale.
+template <typename Sample>
+void take_lane(const image& result, int lane, std::uint8_t* buffer)
+{
+    auto* out = reinterpret_cast<Sample*>(buffer);
+    const std::int64_t w = result.width;
+    for (std::int64_t y = 0; y < result.height; ++y) {
+        const auto* r = reinterpret_cast<const float*>(result.row(y));
+        Sample* row = out + y * w;
+        for (std::int64_t x = 0; x < w; ++x)
+            store(r[4 * x + lane], row[x]);
+    }
 }
 
 } // namespace
@@ -285,24 +324,18 @@ bool ps_host_interface::read_source(Globals* g, bool preview)
         lanes.push_back(lane);
     }
 
-    const std::uint8_t* m = mask_buffer.data();
-    for (std::int64_t y = 0; y < h; ++y) {
-        auto* s = reinterpret_cast<float4*>(source->row(y));
-        auto* k = reinterpret_cast<float4*>(mask->row(y));
-        const auto base = static_cast<std::size_t>(y * w);
-        for (std::int64_t x = 0; x < w; ++x) {
-            const std::size_t i = base + static_cast<std::size_t>(x);
-            const float weight = mask_bytes == 2 ? photoshop::mask_from_16bit(sample_at<std::uint16_t>(m, i))
-                                                 : photoshop::mask_from_8bit(m[i]);
-            k[x] = {weight, weight, weight, weight};
-            float4 p{weight, 0.0f, 0.0f, 0.0f};
-            for (std::size_t c = 0; c < buffers.size(); ++c) {
-                const std::uint8_t* b = buffers[c]->data();
-                photoshop::lane_of(p, lanes[c]) = list->bytes == 2 ? photoshop::from_16bit(sample_at<std::uint16_t>(b, i))
-                                                                  : photoshop::from_8bit(b[i]);
-            }
-            s[x] = p;
-        }
+    // The buffers by the lane they go to; a lane no channel goes to stays
+    // 0, and alpha is the selection unless an alpha channel comes.
+    const std::uint8_t* by_lane[4] = {nullptr, nullptr, nullptr, nullptr};
+    for (std::size_t c = 0; c < buffers.size(); ++c)
+        by_lane[lanes[c]] = buffers[c]->data();
+    if (list->bytes == 2) {
+        if (mask_bytes == 2)
+            fill_images<std::uint16_t, std::uint16_t>(by_lane, mask_buffer.data(), *source, *mask);
+        else
+            fill_images<std::uint16_t, std::uint8_t>(by_lane, mask_buffer.data(), *source, *mask);
+    } else {
+        fill_images<std::uint8_t, std::uint8_t>(by_lane, mask_buffer.data(), *source, *mask);
     }
     source_image = std::move(source);
     result_image = std::move(result);
@@ -404,22 +437,11 @@ bool ps_host_interface::write_result(Globals* g)
     for (std::size_t c = 0; c < write_ports.size(); ++c)
         buffers.push_back(
             std::make_unique<photoshop::host_buffer>(g->buffer, static_cast<std::uint64_t>(pixels) * list->bytes));
-    for (std::int64_t y = 0; y < h; ++y) {
-        auto* r = reinterpret_cast<float4*>(result_image->row(y));
-        const auto base = static_cast<std::size_t>(y * w);
-        for (std::int64_t x = 0; x < w; ++x) {
-            float4 p = r[x];
-            const std::size_t i = base + static_cast<std::size_t>(x);
-            for (std::size_t c = 0; c < buffers.size(); ++c) {
-                const float v = photoshop::lane_of(p, lanes[c]);
-                if (list->bytes == 2) {
-                    const std::uint16_t s = photoshop::to_16bit(v);
-                    std::memcpy(buffers[c]->data() + i * 2, &s, 2);
-                } else {
-                    buffers[c]->data()[i] = photoshop::to_8bit(v);
-                }
-            }
-        }
+    for (std::size_t c = 0; c < buffers.size(); ++c) {
+        if (list->bytes == 2)
+            take_lane<std::uint16_t>(*result_image, lanes[c], buffers[c]->data());
+        else
+            take_lane<std::uint8_t>(*result_image, lanes[c], buffers[c]->data());
     }
     for (std::size_t c = 0; c < write_ports.size(); ++c) {
         ps::VRect written = list->bounds;

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -63,7 +65,12 @@ filter's descriptor registry between runs and records and replays actions.
   --plugin PATH         the filter file (default: Velora.8bf beside ps-host.exe)
   --text-nul keep|drop  whether texts the filter writes keep their final NUL
                         when handed back (default drop, as strings do)
+  --compare REF.png     compare the output with another rendering of the same
+                        image (the OpenFX one) and fail unless every sample
+                        agrees within --tolerance steps of Photoshop's 16-bit
+                        scale (default 2)
   --verbose             show the filter's log
+  --quiet               show no progress
 )";
 
 struct options {
@@ -73,7 +80,9 @@ struct options {
     std::vector<lut_choice> luts;
     std::vector<std::pair<std::string, std::string>> sets;
     std::optional<bool> dialog;
-    bool open_gui = false, about = false, describe = false, verbose = false, keep_text_nul = false;
+    std::optional<std::filesystem::path> compare;
+    double tolerance = 2.0;
+    bool open_gui = false, about = false, describe = false, verbose = false, keep_text_nul = false, quiet = false;
 };
 
 [[noreturn]] void usage_error(const std::string& message) { throw host_error(message + "\n" + usage_text, exit_usage); }
@@ -120,10 +129,19 @@ options parse(const std::vector<std::string>& args)
         else if (a == "--record") o.record = path_of(value());
         else if (a == "--play") o.play = path_of(value());
         else if (a == "--plugin") o.plugin = path_of(value());
+        else if (a == "--compare") o.compare = path_of(value());
+        else if (a == "--tolerance") {
+            const std::string& t = value();
+            char* end = nullptr;
+            o.tolerance = std::strtod(t.c_str(), &end);
+            if (t.empty() || *end != '\0' || !(o.tolerance >= 0.0))
+                usage_error("--tolerance needs a number of steps");
+        }
         else if (a == "--open-gui") o.open_gui = true;
         else if (a == "--about") o.about = true;
         else if (a == "--describe") o.describe = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--quiet") o.quiet = true;
         else if (a == "--set") o.sets.push_back(split_assignment(value(), "--set"));
         else if (a == "--depth") {
             const std::string& d = value();
@@ -206,6 +224,35 @@ struct progress_printer {
     }
 };
 
+// Photoshop's 16-bit scale has 32768 steps where a 16-bit PNG has 65535.
+void compare_pictures(const picture& ours, const picture& reference, const std::filesystem::path& name, double tolerance)
+{
+    if (ours.width != reference.width || ours.height != reference.height)
+        throw host_error(utf8_of(name) + " is " + std::to_string(reference.width) + " x " + std::to_string(reference.height)
+                             + " pixels, the output " + std::to_string(ours.width) + " x " + std::to_string(ours.height),
+                         exit_bad_input);
+    int largest = 0;
+    double total = 0.0;
+    for (int y = 0; y < ours.height; ++y)
+        for (int x = 0; x < ours.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(int(ours.at(x, y)[c]) - int(reference.at(x, y)[c]));
+                largest = std::max(largest, d);
+                total += d;
+            }
+    const double steps = largest * 32768.0 / 65535.0;
+    const double mean = total / (3.0 * ours.width * ours.height) * 32768.0 / 65535.0;
+    char text[256];
+    std::snprintf(text, sizeof text, "largest difference %.2f steps of Photoshop's 16-bit scale, mean %.3f", steps, mean);
+    if (steps > tolerance)
+    {
+        char limit[64];
+        std::snprintf(limit, sizeof limit, " (more than %.2f)", tolerance);
+        throw host_error("the output does not agree with " + utf8_of(name) + ": " + text + limit, exit_plugin_failed);
+    }
+    std::printf("The output agrees with %s: %s.\n", utf8_of(name).c_str(), text);
+}
+
 int run(const options& o)
 {
     stand_in::plugin_log_tap log(o.verbose);
@@ -224,8 +271,10 @@ int run(const options& o)
 
     session_options so;
     so.keep_text_nul = o.keep_text_nul;
+    so.poison_buffers = false;
     so.main_window = window ? reinterpret_cast<std::intptr_t>(window->handle) : 0;
-    so.on_progress = progress_printer{};
+    if (!o.quiet)
+        so.on_progress = progress_printer{};
     session host(filter.entry, so);
 
     if (o.about)
@@ -294,7 +343,10 @@ int run(const options& o)
                              + "; nothing was written",
                          exit_plugin_failed);
     }
-    stand_in::write_png(*o.output, picture_from_document(doc), doc.depth == 8 ? 8 : 16);
+    const picture result = picture_from_document(doc);
+    stand_in::write_png(*o.output, result, doc.depth == 8 ? 8 : 16);
+    if (o.compare)
+        compare_pictures(result, stand_in::read_png(*o.compare), *o.compare, o.tolerance);
     try {
         std::filesystem::create_directories(registry_file.parent_path());
         write_registry(registry_file, host.reg);

@@ -196,7 +196,8 @@ struct session::callbacks {
         if (p == nullptr)
             return nullptr;
         // A filter must not take a buffer's bytes for zeros.
-        std::memset(p, 0xA5, static_cast<std::size_t>(std::max<std::uint64_t>(size, 1)));
+        if (s().options.poison_buffers)
+            std::memset(p, 0xA5, static_cast<std::size_t>(std::max<std::uint64_t>(size, 1)));
         s().buffers_[p] = size;
         given = size;
         return p;
@@ -420,6 +421,18 @@ struct session::callbacks {
         const int from = s().document_->depth;
         s().scaled_reads.push_back({found->plane, scaling->sourceRect, dst, m.depth});
         std::vector<std::uint16_t> row(static_cast<std::size_t>(sw));
+        if (sw == dw && sh == dh) {
+            // No scaling: the rows as they are.
+            for (std::int32_t dy = r.top; dy < r.bottom; ++dy) {
+                source->read_row(src.left + (r.left - dst.left), static_cast<int>(src.top + (dy - dst.top)),
+                                 r.right - r.left, row.data());
+                for (std::int32_t dx = r.left; dx < r.right; ++dx)
+                    put_sample(m, dx - wanted.left, dy - wanted.top,
+                               convert_sample(row[static_cast<std::size_t>(dx - r.left)], from, m.depth));
+            }
+            *read = r;
+            return ps::kSPNoError;
+        }
         std::vector<std::uint64_t> sums;
         for (std::int32_t dy = r.top; dy < r.bottom; ++dy) {
             // Each destination pixel is the mean of the source pixels it

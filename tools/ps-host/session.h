@@ -38,6 +38,9 @@ struct session_options {
     bool keep_text_nul = false;
     // The main window handed in the platform data (an HWND), or 0.
     std::intptr_t main_window = 0;
+    // Buffers come filled with 0xA5, so that a filter that takes their bytes
+    // for zeros shows it (off for timings).
+    bool poison_buffers = true;
     // The most the buffer suite gives at once.
     std::uint64_t buffer_budget = std::uint64_t{16} << 30;
     // Told of every progress call.
