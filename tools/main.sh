@@ -4,9 +4,6 @@
 # Velora.ofx with a mix of the two example looks in examples/luts:
 #   build/main/chart.png          the chart as it went in
 #   build/main/velora-chart.png   the chart through the LUT mix
-# then the same chart, looks and values through Velora.8bf in the stand-in
-# Photoshop host, compared with the OpenFX picture:
-#   build/main/ps-chart.png       the chart through the Photoshop filter
 #
 # With arguments, they go to velora-host instead, for your own image and
 # LUTs (paths relative to where you are), e.g.
@@ -40,8 +37,10 @@ echo "Your own image: tools/main.sh --input IMAGE.png --lut 1=LOOK.cube --output
 
 # --- Photoshop: the same chart, looks and values through Velora.8bf in the
 # stand-in Photoshop host ps-host, as a 16-bit document (Photoshop's 0..32768
-# scale), compared with the OpenFX rendering above. A registry of its own,
-# started afresh, so that the run does not depend on earlier ones.
+# scale), compared with the OpenFX rendering above:
+#   build/main/ps-chart.png       the chart through the Photoshop filter
+# A registry of its own, started afresh, so the run does not depend on
+# earlier ones.
 ps_host=("$repo/tools/wine-run.sh" "$prefix" "$repo/build/win/out/ps-host.exe")
 rm -f "$out/ps-registry.txt"
 "${ps_host[@]}" \
