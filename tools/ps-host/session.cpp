@@ -426,6 +426,11 @@ struct session::callbacks {
             for (std::int32_t dy = r.top; dy < r.bottom; ++dy) {
                 source->read_row(src.left + (r.left - dst.left), static_cast<int>(src.top + (dy - dst.top)),
                                  r.right - r.left, row.data());
+                if (m.depth == 16 && from == 16 && m.col_bytes == 2) {
+                    std::memcpy(m.data + std::int64_t{dy - wanted.top} * m.row_bytes + std::int64_t{r.left - wanted.left} * 2,
+                                row.data(), static_cast<std::size_t>(r.right - r.left) * 2);
+                    continue;
+                }
                 for (std::int32_t dx = r.left; dx < r.right; ++dx)
                     put_sample(m, dx - wanted.left, dy - wanted.top,
                                convert_sample(row[static_cast<std::size_t>(dx - r.left)], from, m.depth));
