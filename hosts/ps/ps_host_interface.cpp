@@ -60,6 +60,12 @@ std::optional<channel_list> target_channels(Globals* g)
     if (g == nullptr || g->document_info == nullptr)
         return std::nullopt;
     const ps::ReadImageDocumentDesc& doc = *g->document_info;
+    // Records of a version this filter cannot interpret are not read.
+    if (doc.minVersion > ps::kCurrentMaxVersReadImageDocDesc) {
+        log("The document's description is of version {0}.", doc.minVersion);
+        set_result(ps::errPlugInHostInsufficient);
+        return std::nullopt;
+    }
     channel_list list;
     for (ps::ReadChannelDesc* c = doc.targetCompositeChannels; c != nullptr; c = c->next) {
         if (static_cast<int>(list.channels.size()) == max_channels) {
@@ -81,8 +87,8 @@ std::optional<channel_list> target_channels(Globals* g)
         return std::nullopt;
     }
     for (const ps::ReadChannelDesc* c : list.channels)
-        if (!same_rect(c->bounds, list.bounds)) {
-            log("The document's target channels differ in size.");
+        if (c->minVersion > ps::kCurrentMaxVersReadChannelDesc || !same_rect(c->bounds, list.bounds)) {
+            log("The document's target channels differ in size or in a version this filter cannot read.");
             set_result(ps::errPlugInHostInsufficient);
             return std::nullopt;
         }

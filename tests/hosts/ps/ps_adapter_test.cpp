@@ -292,6 +292,10 @@ TEST(PluginMain, AbsurdDocumentsAndChannelsGiveTheirCodeAndWriteNothing)
                   ps::errPlugInHostInsufficient, "channels of different sizes");
     damaged_start([](ps_host::session& h) { h.target_channels()[2].next = &h.target_channels()[0]; },
                   ps::errPlugInHostInsufficient, "a channel list without end");
+    damaged_start([](ps_host::session& h) { h.target_channels()[1].minVersion = 3; }, ps::errPlugInHostInsufficient,
+                  "a channel record of a later version only");
+    damaged_start([](ps_host::session& h) { h.document_info().minVersion = 2; }, ps::errPlugInHostInsufficient,
+                  "a document record of a later version only");
     damaged_start([](ps_host::session& h) { h.document_info().depth = 32; }, ps::errUnknownPort, "32 bits a channel");
     damaged_start([](ps_host::session& h) { h.document_info().depth = 1; }, ps::errUnknownPort, "1 bit a channel");
     damaged_start([](ps_host::session& h) { h.target_channels()[2].channelType = 20; }, ps::errUnknownPort,
