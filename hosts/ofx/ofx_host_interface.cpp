@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/icomponent.h"
+#include "hosts/common/thread_language.h"
 #include "hosts/ofx/ofx_suites.h"
 
 namespace kl1 {
@@ -20,14 +21,7 @@ std::string ofx_host_interface::get_vendor() { return "OFX"; }
 std::string ofx_host_interface::get_name() { return reported_name; }
 version_info ofx_host_interface::get_version() { return reported_version; }
 
-std::int32_t ofx_host_interface::get_language()
-{
-    switch (PRIMARYLANGID(LANGIDFROMLCID(GetThreadLocale()))) {
-    case LANG_GERMAN: return language_german;
-    case LANG_ENGLISH: return language_english;
-    default: return chost_v1::get_language();
-    }
-}
+std::int32_t ofx_host_interface::get_language() { return thread_language(chost_v1::get_language()); }
 
 bool ofx_host_interface::get_parent_window(void** out)
 {
@@ -41,31 +35,13 @@ bool ofx_host_interface::get_parent_window(void** out)
 
 void ofx_host_interface::on_event(component_event event)
 {
-    if (event.type == event_parameter_changed) {
-        if (auto c = component.lock()) {
-            std::lock_guard<std::mutex> lock(changed_parameters_mutex);
-            const std::int32_t count = c->get_parameter_count();
-            for (std::int32_t i = 0; i < count; ++i) {
-                auto p = c->get_parameter(i);
-                if (p && p->get_id() == event.id) {
-                    changed_parameters.insert(i);
-                    break;
-                }
-            }
-        }
-    }
+    if (event.type == event_parameter_changed)
+        if (auto c = component.lock())
+            changed_parameters.note(*c, event.id);
     chost_v1::on_event(std::move(event));
 }
 
-std::int32_t ofx_host_interface::pop_changed_parameter()
-{
-    std::lock_guard<std::mutex> lock(changed_parameters_mutex);
-    if (changed_parameters.empty())
-        return -1;
-    const std::int32_t index = *changed_parameters.begin();
-    changed_parameters.erase(changed_parameters.begin());
-    return index;
-}
+std::int32_t ofx_host_interface::pop_changed_parameter() { return changed_parameters.pop(); }
 
 namespace {
 

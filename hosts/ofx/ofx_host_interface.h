@@ -5,11 +5,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 
 #include "core/chost.h"
+#include "hosts/common/changed_parameters.h"
 
 struct HWND__;
 
@@ -35,8 +34,7 @@ private:
     std::int32_t reported_kind;
     version_info reported_version;
     std::string reported_name;
-    std::mutex changed_parameters_mutex;
-    std::set<std::int32_t> changed_parameters;
+    changed_parameter_queue changed_parameters;
 };
 
 // The first visible, unowned top-level window of the host's process; shows

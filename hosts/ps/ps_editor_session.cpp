@@ -1,11 +1,12 @@
 // The editor over the document, modally on Photoshop's thread, and the
-// user's language from the thread locale.
+// user's language from the thread locale (Windows only).
 #include <windows.h>
 
 #include <exception>
 
 #include "core/log.h"
 #include "editor/window.h"
+#include "hosts/common/thread_language.h"
 #include "hosts/ps/ps_host_interface.h"
 
 namespace kl1::photoshop {
@@ -88,13 +89,6 @@ bool PsOpenEditorModal(Globals* g)
     return true;
 }
 
-std::int32_t thread_language()
-{
-    switch (PRIMARYLANGID(LANGIDFROMLCID(GetThreadLocale()))) {
-    case LANG_GERMAN: return language_german;
-    case LANG_ENGLISH: return language_english;
-    default: return language_english;
-    }
-}
+std::int32_t thread_language() { return kl1::thread_language(language_english); }
 
 } // namespace kl1::photoshop

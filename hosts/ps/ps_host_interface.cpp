@@ -7,6 +7,7 @@
 
 #include "core/icomponent.h"
 #include "core/log.h"
+#include "hosts/common/display_grid.h"
 #include "hosts/common/pass_lookup.h"
 #include "hosts/ps/ps_host_calls.h"
 #include "hosts/ps/ps_pixels.h"
@@ -520,31 +521,16 @@ bool ps_host_interface::from_display_color(float colour[4])
         return false;
     display_color_table.fill({0.0f, 0.0f, 0.0f, 0.0f});
     std::size_t index = 0;
-    for (int r = 0; r <= 255; r += 15)
-        for (int g = 0; g <= 255; g += 15)
-            for (int b = 0; b <= 255; b += 15, ++index) {
+    for (int r = 0; r < display_grid_steps * 15; r += 15)
+        for (int g = 0; g < display_grid_steps * 15; g += 15)
+            for (int b = 0; b < display_grid_steps * 15; b += 15, ++index) {
                 ps::Color8 in = {0, static_cast<ps::uint8>(r), static_cast<ps::uint8>(g), static_cast<ps::uint8>(b)};
                 ps::Color8 out = {0, 0, 0, 0};
                 if (suite->ConvertToMonitorRGB(static_cast<ps::int16>(source_color_space), &in, &out, 1)
                     == ps::kSPNoError)
                     display_color_table[index] = {0.0f, out[1] / 255.0f, out[2] / 255.0f, out[3] / 255.0f};
             }
-    float best = 3.4028235e38f;
-    std::size_t winner = 0;
-    for (std::size_t k = 0; k < display_color_table.size(); ++k) {
-        const float4& e = display_color_table[k];
-        const float dg = colour[2] - e.g, dr = colour[1] - e.r, db = colour[3] - e.b;
-        const float d = dg * dg + dr * dr + db * db;
-        if (d < best) {
-            best = d;
-            winner = k;
-        }
-    }
-    const auto kr = static_cast<int>(winner / 324), kg = static_cast<int>(winner / 18 % 18),
-               kb = static_cast<int>(winner % 18);
-    colour[1] = static_cast<float>(kr * 15) / 255.0f;
-    colour[2] = static_cast<float>(kg * 15) / 255.0f;
-    colour[3] = static_cast<float>(kb * 15) / 255.0f;
+    nearest_grid_color(display_color_table.data(), colour);
     return true;
 }
 

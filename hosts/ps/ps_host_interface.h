@@ -12,6 +12,7 @@
 #include "core/chost.h"
 #include "core/float4.h"
 #include "core/image.h"
+#include "hosts/common/display_grid.h"
 #include "hosts/ps/ps_globals.h"
 
 namespace kl1 {
@@ -53,7 +54,7 @@ public:
     std::shared_ptr<image> mask_image;
     // The 18 x 18 x 18 grid colours (0, 15, ..., 255) as the monitor shows
     // them, (k_red x 18 + k_green) x 18 + k_blue.
-    std::array<float4, 5832> display_color_table{};
+    std::array<float4, display_grid_size> display_color_table{};
     std::uint16_t source_color_space = 0;
     std::int32_t render_requests = 0;
     bool cancel_requested = false;

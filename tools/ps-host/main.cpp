@@ -1,7 +1,6 @@
 // ps-host: runs a Photoshop filter over an image as Photoshop would. See
 // usage_text for the command line.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/host-common/command_line.h"
 #include "tools/host-common/host_error.h"
 #include "tools/host-common/plugin_log.h"
-#include "tools/ps-host/authoring.h"
+#include "tools/host-common/state_author.h"
 #include "tools/ps-host/pictures.h"
 #include "tools/ps-host/plugin_file.h"
 #include "tools/ps-host/session.h"
@@ -23,10 +23,12 @@
 namespace {
 
 using namespace ps_host;
+using stand_in::beside_program;
 using stand_in::exit_bad_input;
 using stand_in::exit_plugin_failed;
 using stand_in::exit_usage;
 using stand_in::host_error;
+using stand_in::lut_choice;
 using stand_in::path_of;
 using stand_in::utf8_of;
 
@@ -65,10 +67,6 @@ filter's descriptor registry between runs and records and replays actions.
   --plugin PATH         the filter file (default: Velora.8bf beside ps-host.exe)
   --text-nul keep|drop  whether texts the filter writes keep their final NUL
                         when handed back (default drop, as strings do)
-  --compare REF.png     compare the output with another rendering of the same
-                        image (the OpenFX one) and fail unless every sample
-                        agrees within --tolerance steps of Photoshop's 16-bit
-                        scale (default 2)
   --verbose             show the filter's log
   --quiet               show no progress
 )";
@@ -80,27 +78,10 @@ struct options {
     std::vector<lut_choice> luts;
     std::vector<std::pair<std::string, std::string>> sets;
     std::optional<bool> dialog;
-    std::optional<std::filesystem::path> compare;
-    double tolerance = 2.0;
     bool open_gui = false, about = false, describe = false, verbose = false, keep_text_nul = false, quiet = false;
 };
 
-[[noreturn]] void usage_error(const std::string& message) { throw host_error(message + "\n" + usage_text, exit_usage); }
-
-std::pair<std::string, std::string> split_assignment(const std::string& text, const char* option)
-{
-    const auto eq = text.find('=');
-    if (eq == std::string::npos || eq == 0)
-        usage_error(std::string(option) + " needs NAME=VALUE, got \"" + text + "\"");
-    return {text.substr(0, eq), text.substr(eq + 1)};
-}
-
-std::filesystem::path beside_program(const wchar_t* name)
-{
-    wchar_t self[MAX_PATH * 4];
-    const DWORD n = GetModuleFileNameW(nullptr, self, static_cast<DWORD>(std::size(self)));
-    return std::filesystem::path(std::wstring(self, n)).parent_path() / name;
-}
+[[noreturn]] void usage_error(const std::string& message) { stand_in::usage_failure(message, usage_text); }
 
 std::filesystem::path default_registry()
 {
@@ -114,61 +95,41 @@ options parse(const std::vector<std::string>& args)
 {
     options o;
     o.plugin = beside_program(L"Velora.8bf");
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size())
-                usage_error(a + " needs a value");
-            return args[++i];
-        };
-        if (a == "--input") o.input = path_of(value());
-        else if (a == "--output") o.output = path_of(value());
-        else if (a == "--save-source") o.save_source = path_of(value());
-        else if (a == "--mask") o.mask = path_of(value());
-        else if (a == "--registry") o.registry = path_of(value());
-        else if (a == "--record") o.record = path_of(value());
-        else if (a == "--play") o.play = path_of(value());
-        else if (a == "--plugin") o.plugin = path_of(value());
-        else if (a == "--compare") o.compare = path_of(value());
-        else if (a == "--tolerance") {
-            const std::string& t = value();
-            char* end = nullptr;
-            o.tolerance = std::strtod(t.c_str(), &end);
-            if (t.empty() || *end != '\0' || !(o.tolerance >= 0.0))
-                usage_error("--tolerance needs a number of steps");
-        }
-        else if (a == "--open-gui") o.open_gui = true;
-        else if (a == "--about") o.about = true;
-        else if (a == "--describe") o.describe = true;
-        else if (a == "--verbose") o.verbose = true;
-        else if (a == "--quiet") o.quiet = true;
-        else if (a == "--set") o.sets.push_back(split_assignment(value(), "--set"));
-        else if (a == "--depth") {
-            const std::string& d = value();
+    stand_in::option_reader r(args, usage_text);
+    while (r.next()) {
+        if (r.is("--input")) o.input = path_of(r.value());
+        else if (r.is("--output")) o.output = path_of(r.value());
+        else if (r.is("--save-source")) o.save_source = path_of(r.value());
+        else if (r.is("--mask")) o.mask = path_of(r.value());
+        else if (r.is("--registry")) o.registry = path_of(r.value());
+        else if (r.is("--record")) o.record = path_of(r.value());
+        else if (r.is("--play")) o.play = path_of(r.value());
+        else if (r.is("--plugin")) o.plugin = path_of(r.value());
+        else if (r.is("--open-gui")) o.open_gui = true;
+        else if (r.is("--about")) o.about = true;
+        else if (r.is("--describe")) o.describe = true;
+        else if (r.is("--verbose")) o.verbose = true;
+        else if (r.is("--quiet")) o.quiet = true;
+        else if (r.is("--set")) o.sets.push_back(stand_in::split_assignment(r.value(), "--set", usage_text));
+        else if (r.is("--lut")) o.luts.push_back(stand_in::parse_lut_choice(r.value(), usage_text));
+        else if (r.is("--depth")) {
+            const std::string& d = r.value();
             if (d == "8") o.depth = 8;
             else if (d == "16") o.depth = 16;
             else if (d == "32") o.depth = 32;
             else usage_error("--depth is 8 or 16");
-        } else if (a == "--dialog") {
-            const std::string& d = value();
+        } else if (r.is("--dialog")) {
+            const std::string& d = r.value();
             if (d != "on" && d != "off")
                 usage_error("--dialog is on or off");
             o.dialog = d == "on";
-        } else if (a == "--text-nul") {
-            const std::string& d = value();
+        } else if (r.is("--text-nul")) {
+            const std::string& d = r.value();
             if (d != "keep" && d != "drop")
                 usage_error("--text-nul is keep or drop");
             o.keep_text_nul = d == "keep";
-        } else if (a == "--lut") {
-            const auto [slot, file] = split_assignment(value(), "--lut");
-            if (slot.size() != 1 || slot[0] < '1' || slot[0] > '5' || file.empty())
-                usage_error("--lut needs N=FILE with N from 1 to 5");
-            o.luts.push_back({slot[0] - '0', file});
-        } else if (a == "--help" || a == "-h") {
-            std::fputs(usage_text, stdout);
-            std::exit(0);
         } else {
-            usage_error("unknown option " + a);
+            r.unknown();
         }
     }
     if (o.play && (o.open_gui || !o.luts.empty() || !o.sets.empty()))
@@ -223,35 +184,6 @@ struct progress_printer {
         }
     }
 };
-
-// Photoshop's 16-bit scale has 32768 steps where a 16-bit PNG has 65535.
-void compare_pictures(const picture& ours, const picture& reference, const std::filesystem::path& name, double tolerance)
-{
-    if (ours.width != reference.width || ours.height != reference.height)
-        throw host_error(utf8_of(name) + " is " + std::to_string(reference.width) + " x " + std::to_string(reference.height)
-                             + " pixels, the output " + std::to_string(ours.width) + " x " + std::to_string(ours.height),
-                         exit_bad_input);
-    int largest = 0;
-    double total = 0.0;
-    for (int y = 0; y < ours.height; ++y)
-        for (int x = 0; x < ours.width; ++x)
-            for (int c = 0; c < 3; ++c) {
-                const int d = std::abs(int(ours.at(x, y)[c]) - int(reference.at(x, y)[c]));
-                largest = std::max(largest, d);
-                total += d;
-            }
-    const double steps = largest * 32768.0 / 65535.0;
-    const double mean = total / (3.0 * ours.width * ours.height) * 32768.0 / 65535.0;
-    char text[256];
-    std::snprintf(text, sizeof text, "largest difference %.2f steps of Photoshop's 16-bit scale, mean %.3f", steps, mean);
-    if (steps > tolerance)
-    {
-        char limit[64];
-        std::snprintf(limit, sizeof limit, " (more than %.2f)", tolerance);
-        throw host_error("the output does not agree with " + utf8_of(name) + ": " + text + limit, exit_plugin_failed);
-    }
-    std::printf("The output agrees with %s: %s.\n", utf8_of(name).c_str(), text);
-}
 
 int run(const options& o)
 {
@@ -310,7 +242,9 @@ int run(const options& o)
             if (const auto it = host.reg.find(filter.scope); it != host.reg.end())
                 if (const value* v = it->second.d.find(code("psc1")); v != nullptr && v->type == type_data)
                     base = v->bytes;
-            state = author_state(base, o.luts);
+            const auto block = stand_in::author_state_block(std::vector<std::uint8_t>(base.begin(), base.end()), o.luts,
+                                                            "the filter's stored state");
+            state = std::string(block.begin(), block.end());
         }
         if (state || !o.sets.empty()) {
             try {
@@ -343,10 +277,7 @@ int run(const options& o)
                              + "; nothing was written",
                          exit_plugin_failed);
     }
-    const picture result = picture_from_document(doc);
-    stand_in::write_png(*o.output, result, doc.depth == 8 ? 8 : 16);
-    if (o.compare)
-        compare_pictures(result, stand_in::read_png(*o.compare), *o.compare, o.tolerance);
+    stand_in::write_png(*o.output, picture_from_document(doc), doc.depth == 8 ? 8 : 16);
     try {
         std::filesystem::create_directories(registry_file.parent_path());
         write_registry(registry_file, host.reg);
@@ -369,23 +300,5 @@ int run(const options& o)
 
 int main()
 {
-    int argc = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) {
-        const int n = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string a(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, a.data(), n, nullptr, nullptr);
-        args.push_back(a);
-    }
-    LocalFree(argv);
-    try {
-        return run(parse(args));
-    } catch (const host_error& e) {
-        std::fprintf(stderr, "ps-host: %s\n", e.what());
-        return e.exit_code;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "ps-host: %s\n", e.what());
-        return exit_plugin_failed;
-    }
+    return stand_in::run_program("ps-host", [](const std::vector<std::string>& args) { return run(parse(args)); });
 }

@@ -1,7 +1,6 @@
 // velora-host: renders an image through an OpenFX plug-in file as a host
 // would. See usage() for the command line.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "tools/velora-host/picture.h"
+#include "tools/host-common/command_line.h"
 #include "tools/host-common/plugin_log.h"
 #include "tools/velora-host/project_file.h"
 #include "tools/velora-host/stand_in_host.h"
@@ -58,73 +58,42 @@ struct options {
     bool open_gui = false, describe = false, verbose = false;
 };
 
-[[noreturn]] void usage_error(const std::string& message)
-{
-    throw host_error(message + "\n" + usage_text, exit_usage);
-}
-
-std::pair<std::string, std::string> split_assignment(const std::string& text, const char* option)
-{
-    const auto eq = text.find('=');
-    if (eq == std::string::npos || eq == 0)
-        usage_error(std::string(option) + " needs NAME=VALUE, got \"" + text + "\"");
-    return {text.substr(0, eq), text.substr(eq + 1)};
-}
-
-std::filesystem::path beside_program(const wchar_t* name)
-{
-    wchar_t self[MAX_PATH * 4];
-    const DWORD n = GetModuleFileNameW(nullptr, self, static_cast<DWORD>(std::size(self)));
-    return std::filesystem::path(std::wstring(self, n)).parent_path() / name;
-}
-
 options parse(const std::vector<std::string>& args)
 {
     options o;
-    o.plugin = beside_program(L"Velora.ofx.bundle");
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size())
-                usage_error(a + " needs a value");
-            return args[++i];
-        };
-        if (a == "--input") o.input = path_of(value());
-        else if (a == "--output") o.output = path_of(value());
-        else if (a == "--save-source") o.save_source = path_of(value());
-        else if (a == "--project") o.project = path_of(value());
-        else if (a == "--plugin") o.plugin = path_of(value());
-        else if (a == "--open-gui") o.open_gui = true;
-        else if (a == "--describe") o.describe = true;
-        else if (a == "--verbose") o.verbose = true;
-        else if (a == "--chart") o.input.reset();
-        else if (a == "--set") o.sets.push_back(split_assignment(value(), "--set"));
-        else if (a == "--time") {
+    o.plugin = stand_in::beside_program(L"Velora.ofx.bundle");
+    stand_in::option_reader r(args, usage_text);
+    while (r.next()) {
+        if (r.is("--input")) o.input = path_of(r.value());
+        else if (r.is("--output")) o.output = path_of(r.value());
+        else if (r.is("--save-source")) o.save_source = path_of(r.value());
+        else if (r.is("--project")) o.project = path_of(r.value());
+        else if (r.is("--plugin")) o.plugin = path_of(r.value());
+        else if (r.is("--open-gui")) o.open_gui = true;
+        else if (r.is("--describe")) o.describe = true;
+        else if (r.is("--verbose")) o.verbose = true;
+        else if (r.is("--chart")) o.input.reset();
+        else if (r.is("--set")) o.sets.push_back(stand_in::split_assignment(r.value(), "--set", usage_text));
+        else if (r.is("--time")) {
             char* end = nullptr;
-            const std::string& t = value();
+            const std::string& t = r.value();
             o.time = std::strtod(t.c_str(), &end);
             if (t.empty() || *end != '\0')
-                usage_error("--time needs a number");
-        } else if (a == "--depth") {
-            const std::string& d = value();
+                stand_in::usage_failure("--time needs a number", usage_text);
+        } else if (r.is("--depth")) {
+            const std::string& d = r.value();
             if (d == "8") o.depth = "OfxBitDepthByte";
             else if (d == "16") o.depth = "OfxBitDepthShort";
             else if (d == "float" || d == "32") o.depth = "OfxBitDepthFloat";
-            else usage_error("--depth is 8, 16 or float");
-        } else if (a == "--lut") {
-            const auto [slot, file] = split_assignment(value(), "--lut");
-            if (slot.size() != 1 || slot[0] < '1' || slot[0] > '5' || file.empty())
-                usage_error("--lut needs N=FILE with N from 1 to 5");
-            o.luts.push_back({slot[0] - '0', file});
-        } else if (a == "--help" || a == "-h") {
-            std::fputs(usage_text, stdout);
-            std::exit(0);
+            else stand_in::usage_failure("--depth is 8, 16 or float", usage_text);
+        } else if (r.is("--lut")) {
+            o.luts.push_back(stand_in::parse_lut_choice(r.value(), usage_text));
         } else {
-            usage_error("unknown option " + a);
+            r.unknown();
         }
     }
     if (!o.describe && !o.output)
-        usage_error("--output is needed");
+        stand_in::usage_failure("--output is needed", usage_text);
     return o;
 }
 
@@ -230,24 +199,5 @@ int run(const options& o)
 
 int main()
 {
-    // Arguments as UTF-16 from the system, so any file name works.
-    int argc = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) {
-        const int n = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string a(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, a.data(), n, nullptr, nullptr);
-        args.push_back(a);
-    }
-    LocalFree(argv);
-    try {
-        return run(parse(args));
-    } catch (const host_error& e) {
-        std::fprintf(stderr, "velora-host: %s\n", e.what());
-        return e.exit_code;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "velora-host: %s\n", e.what());
-        return exit_plugin_failed;
-    }
+    return stand_in::run_program("velora-host", [](const std::vector<std::string>& args) { return run(parse(args)); });
 }

@@ -3,60 +3,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "tools/velora-host/stand_in_host.h"
 
 namespace velora_host {
 
-namespace {
-
-std::string trim(const std::string& s)
-{
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
-const char* header = "# velora-host project: host parameter values and the plug-in's state";
-
-} // namespace
-
-project_values read_project(const std::filesystem::path& path)
-{
-    project_values values;
-    if (!std::filesystem::exists(path))
-        return values;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw host_error("cannot read the project " + utf8_of(path), exit_bad_input);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const std::string t = trim(line);
-        if (t.empty() || t[0] == '#')
-            continue;
-        const auto eq = t.find('=');
-        if (eq == std::string::npos || trim(t.substr(0, eq)).empty())
-            throw host_error("the project " + utf8_of(path) + " is damaged at line " + std::to_string(number),
-                             exit_bad_input);
-        values[trim(t.substr(0, eq))] = trim(t.substr(eq + 1));
-    }
-    return values;
-}
+project_values read_project(const std::filesystem::path& path) { return stand_in::read_project_text(path); }
 
 void write_project(const std::filesystem::path& path, const project_values& values)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << header << "\n";
-    for (const auto& [name, value] : values)
-        out << name << " = " << value << "\n";
-    if (!out.flush())
-        throw host_error("cannot write the project " + utf8_of(path), exit_bad_input);
+    stand_in::write_project_text(path, "# velora-host project: host parameter values and the plug-in's state", values,
+                                 stand_in::project_write::in_place);
 }
 
 std::string value_text(const host_parameter_object& p)

@@ -4,14 +4,15 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <string>
+
+#include "tools/host-common/project_text.h"
 
 #include "tools/velora-host/host_objects.h"
 
 namespace velora_host {
 
-using project_values = std::map<std::string, std::string>;
+using stand_in::project_values;
 
 // Empty when the file does not exist; host_error(exit_bad_input) when it
 // exists but cannot be read or holds a line that is not "name = value".

@@ -3,46 +3,27 @@
 #include <sodium.h>
 
 #include <cstring>
-#include <memory>
 
-#include "core/chost.h"
-#include "core/velora.h"
+#include "tools/host-common/state_author.h"
 #include "tools/velora-host/stand_in_host.h"
 
 namespace velora_host {
 
 std::string author_state(const std::string& state, const std::vector<lut_choice>& luts)
 {
-    std::shared_ptr<kl1::icomponent_v1> component(create_ccomponent());
-    component->set_host(std::make_shared<kl1::chost_v1>(component));
-    auto* mixer = dynamic_cast<kl1::velora*>(component.get());
-    if (mixer == nullptr)
-        throw host_error("the core offers no LUT-mixing component", exit_bad_input);
-
+    const char* holder = "the stored binaryStateParam";
+    std::vector<std::uint8_t> block;
     if (!state.empty()) {
-        kl1::state_bytes block(state.size() / 4 * 3, 0);
+        block.assign(state.size() / 4 * 3, 0);
         std::size_t n = 0;
         if (sodium_base642bin(block.data(), block.size(), state.data(), state.size(), nullptr, &n, nullptr,
                               sodium_base64_VARIANT_ORIGINAL)
                 != 0
-            || n == 0 || !component->set_state(block, true))
-            throw host_error("the stored binaryStateParam is not a state of this plug-in", exit_bad_input);
+            || n == 0)
+            throw host_error(std::string(holder) + " is not a state of this plug-in", exit_bad_input);
+        block.resize(n);
     }
-
-    for (const auto& lut : luts) {
-        const std::string cause = "cannot read the LUT file " + lut.path + ": ";
-        try {
-            if (!mixer->load_lut(lut.path, static_cast<std::size_t>(lut.slot - 1)))
-                throw host_error(cause + "it cannot be opened, or its name does not end in .cube or .3dl",
-                                 exit_bad_input);
-        } catch (const host_error&) {
-            throw;
-        } catch (const std::exception& e) {
-            throw host_error(cause + e.what(), exit_bad_input);
-        }
-    }
-
-    const kl1::state_bytes block = component->get_state();
+    block = stand_in::author_state_block(block, luts, holder);
     std::string text(sodium_base64_ENCODED_LEN(block.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
     sodium_bin2base64(text.data(), text.size(), block.data(), block.size(), sodium_base64_VARIANT_ORIGINAL);
     text.resize(std::strlen(text.c_str()));

@@ -1,19 +1,16 @@
 // Until the editor loads LUT files into an instance, the stand-in host does
-// it itself: it makes a component of its own in its own process (from the
-// core it links), restores a given state into it, loads LUT files into its
-// slots and hands back the resulting state block as "binaryStateParam"
-// text. Only that text reaches the plug-in.
+// it itself (tools/host-common/state_author.h) and hands the resulting state
+// block to the plug-in as "binaryStateParam" text.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "tools/host-common/command_line.h"
+
 namespace velora_host {
 
-struct lut_choice {
-    int slot;                 // 1 to 5
-    std::string path;
-};
+using stand_in::lut_choice;
 
 // Throws host_error(exit_bad_input) naming the file when a LUT cannot be
 // read, and when `state` is not a state the component takes.

@@ -1,4 +1,4 @@
-#include "tools/ps-host/authoring.h"
+#include "tools/host-common/state_author.h"
 
 #include <memory>
 
@@ -6,20 +6,20 @@
 #include "core/velora.h"
 #include "tools/host-common/host_error.h"
 
-namespace ps_host {
+namespace stand_in {
 
-using stand_in::exit_bad_input;
-using stand_in::host_error;
-
-std::string author_state(const std::string& base, const std::vector<lut_choice>& luts)
+std::vector<std::uint8_t> author_state_block(const std::vector<std::uint8_t>& state,
+                                             const std::vector<lut_choice>& luts, const std::string& holder)
 {
     std::shared_ptr<kl1::icomponent_v1> component(create_ccomponent());
     component->set_host(std::make_shared<kl1::chost_v1>(component));
     auto* mixer = dynamic_cast<kl1::velora*>(component.get());
     if (mixer == nullptr)
         throw host_error("the core offers no LUT-mixing component", exit_bad_input);
-    if (!base.empty() && !component->set_state(kl1::state_bytes(base.begin(), base.end()), true))
-        throw host_error("the filter's stored state is not a state of this plug-in", exit_bad_input);
+
+    if (!state.empty() && !component->set_state(state, true))
+        throw host_error(holder + " is not a state of this plug-in", exit_bad_input);
+
     for (const auto& lut : luts) {
         const std::string cause = "cannot read the LUT file " + lut.path + ": ";
         try {
@@ -32,8 +32,7 @@ std::string author_state(const std::string& base, const std::vector<lut_choice>&
             throw host_error(cause + e.what(), exit_bad_input);
         }
     }
-    const kl1::state_bytes block = component->get_state();
-    return std::string(block.begin(), block.end());
+    return component->get_state();
 }
 
-} // namespace ps_host
+} // namespace stand_in

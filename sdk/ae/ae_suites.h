@@ -1,0 +1,305 @@
+// The function suites of the After Effects plug-in interface that Velora.aex
+// acquires through the basic suite: their registered names and version
+// numbers, and their functions in the order the interface fixes (up to the
+// last one the effect calls; a suite record a host hands out is at least
+// that long). The stand-in host serves exactly these names and versions.
+#pragma once
+
+#include "sdk/ae/ae_effect.h"
+
+extern "C" {
+
+using SPErr = std::int32_t;
+inline constexpr SPErr kSPNoError = 0;
+inline constexpr SPErr kSPSuiteNotFoundError = 0x21504e46;   // '!PNF'
+
+struct SPBasicSuite {
+    SPErr (*AcquireSuite)(const char* name, std::int32_t version, const void** suite);
+    SPErr (*ReleaseSuite)(const char* name, std::int32_t version);
+    std::int32_t (*IsEqual)(const char* token1, const char* token2);
+    SPErr (*AllocateBlock)(std::size_t size, void** block);
+    SPErr (*FreeBlock)(void* block);
+    SPErr (*ReallocateBlock)(void* block, std::size_t new_size, void** new_block);
+    SPErr (*Undefined)();
+};
+
+// ---------------------------------------------------------------------------
+// PF suites
+
+#define kPFHandleSuite "PF Handle Suite"
+inline constexpr std::int32_t kPFHandleSuiteVersion1 = 2;   // 64-bit handle sizes
+
+struct PF_HandleSuite1 {
+    PF_Handle (*host_new_handle)(A_HandleSize size);
+    void* (*host_lock_handle)(PF_Handle handle);
+    void (*host_unlock_handle)(PF_Handle handle);
+    void (*host_dispose_handle)(PF_Handle handle);
+    A_HandleSize (*host_get_handle_size)(PF_Handle handle);
+    PF_Err (*host_resize_handle)(A_HandleSize new_size, PF_Handle* handle);
+};
+
+#define kPFANSISuite "PF ANSI Suite"
+inline constexpr std::int32_t kPFANSISuiteVersion1 = 1;
+using PF_ANSICallbacksSuite1 = PF_ANSICallbacks;
+
+#define kPFEffectUISuite "PF Effect UI Suite"
+inline constexpr std::int32_t kPFEffectUISuiteVersion1 = 1;
+
+struct PF_EffectUISuite1 {
+    PF_Err (*PF_SetOptionsButtonName)(PF_ProgPtr effect_ref, const A_char* nameZ);
+};
+
+#define kPFParamUtilsSuite "PF Param Utils Suite"
+inline constexpr std::int32_t kPFParamUtilsSuiteVersion3 = 3;
+
+struct PF_ParamUtilsSuite3 {
+    PF_Err (*PF_UpdateParamUI)(PF_ProgPtr effect_ref, PF_ParamIndex param_index, const PF_ParamDef* defP);
+};
+
+// ---------------------------------------------------------------------------
+// AEGP handles and values
+
+struct _AEGP_Item;
+struct _AEGP_Layer;
+struct _AEGP_Effect;
+struct _AEGPp_Stream;
+struct _AEGP_World;
+struct _AEGP_LayerRenderOptions;
+struct _AEGP_FrameReceipt;
+struct _AEGP_ItemView;
+struct _AEGP_MarkerVal;
+struct _AEGP_MaskOutline;
+struct _AEGP_TextDocument;
+
+using AEGP_PluginID = A_long;
+using AEGP_ItemH = _AEGP_Item**;
+using AEGP_LayerH = _AEGP_Layer**;
+using AEGP_EffectRefH = _AEGP_Effect**;
+using AEGP_StreamRefH = _AEGPp_Stream**;
+using AEGP_WorldH = _AEGP_World**;
+using AEGP_LayerRenderOptionsH = _AEGP_LayerRenderOptions**;
+using AEGP_FrameReceiptH = _AEGP_FrameReceipt**;
+using AEGP_ItemViewP = _AEGP_ItemView*;
+using AEGP_MarkerValP = _AEGP_MarkerVal*;
+using AEGP_MaskOutlineValH = _AEGP_MaskOutline**;
+using AEGP_TextDocumentH = _AEGP_TextDocument**;
+
+using AEGP_WorldType = A_long;
+enum : AEGP_WorldType {
+    AEGP_WorldType_NONE = 0,
+    AEGP_WorldType_8 = 8,
+    AEGP_WorldType_16 = 16,
+    AEGP_WorldType_32 = 32,
+};
+
+using AEGP_DynStreamFlags = A_u_long;
+enum : AEGP_DynStreamFlags {
+    AEGP_DynStreamFlag_ACTIVE_EYEBALL = 1u << 0,
+    AEGP_DynStreamFlag_HIDDEN = 1u << 1,
+    AEGP_DynStreamFlag_DISABLED = 1u << 4,
+    AEGP_DynStreamFlag_ELIDED = 1u << 5,
+    AEGP_DynStreamFlag_SHOWN_WHEN_EMPTY = 1u << 10,
+    AEGP_DynStreamFlag_SKIP_REVEAL_WHEN_UNHIDDEN = 1u << 16,
+};
+
+struct AEGP_ColorVal {
+    A_FpLong alphaF, redF, greenF, blueF;
+};
+
+struct AEGP_TwoDVal {
+    A_FpLong x, y;
+};
+
+struct AEGP_ThreeDVal {
+    A_FpLong x, y, z;
+};
+
+using AEGP_OneDVal = A_FpLong;
+using AEGP_FourDVal = A_FpLong[4];
+
+union AEGP_StreamVal2 {
+    AEGP_FourDVal four_d;
+    AEGP_ThreeDVal three_d;
+    AEGP_TwoDVal two_d;
+    AEGP_OneDVal one_d;
+    AEGP_ColorVal color;
+    PF_Handle arbH;
+    AEGP_MarkerValP markerP;
+    A_long layer_id;
+    A_long mask_id;
+    AEGP_MaskOutlineValH mask;
+    AEGP_TextDocumentH text_documentH;
+};
+
+struct AEGP_StreamValue2 {
+    AEGP_StreamRefH streamH;
+    AEGP_StreamVal2 val;
+};
+
+using AEGP_RenderCancelFunction = A_Err (*)(void* refcon, A_Boolean* cancelPB);
+
+// ---------------------------------------------------------------------------
+// AEGP suites
+
+#define kAEGPWorldSuite "AEGP World Suite"
+inline constexpr std::int32_t kAEGPWorldSuiteVersion3 = 3;
+
+struct AEGP_WorldSuite3 {
+    A_Err (*AEGP_New)(AEGP_PluginID plugin_id, AEGP_WorldType type, A_long widthL, A_long heightL,
+                      AEGP_WorldH* worldPH);
+    A_Err (*AEGP_Dispose)(AEGP_WorldH worldH);
+    A_Err (*AEGP_GetType)(AEGP_WorldH worldH, AEGP_WorldType* typeP);
+    A_Err (*AEGP_GetSize)(AEGP_WorldH worldH, A_long* widthPL, A_long* heightPL);
+    A_Err (*AEGP_GetRowBytes)(AEGP_WorldH worldH, A_u_long* row_bytesPL);
+    A_Err (*AEGP_GetBaseAddr8)(AEGP_WorldH worldH, PF_Pixel8** base_addrP);
+    A_Err (*AEGP_GetBaseAddr16)(AEGP_WorldH worldH, PF_Pixel16** base_addrP);
+    A_Err (*AEGP_GetBaseAddr32)(AEGP_WorldH worldH, PF_PixelFloat** base_addrP);
+    A_Err (*AEGP_FillOutPFEffectWorld)(AEGP_WorldH worldH, PF_EffectWorld* pf_worldP);
+};
+
+#define kAEGPPFInterfaceSuite "AEGP PF Interface Suite"
+inline constexpr std::int32_t kAEGPPFInterfaceSuiteVersion1 = 1;
+
+struct AEGP_PFInterfaceSuite1 {
+    A_Err (*AEGP_GetEffectLayer)(PF_ProgPtr effect_ref, AEGP_LayerH* layerPH);
+    A_Err (*AEGP_GetNewEffectForEffect)(AEGP_PluginID aegp_plugin_id, PF_ProgPtr effect_ref,
+                                        AEGP_EffectRefH* effectPH);
+};
+
+#define kAEGPStreamSuite "AEGP Stream Suite"
+inline constexpr std::int32_t kAEGPStreamSuiteVersion4 = 7;
+inline constexpr std::int32_t kAEGPStreamSuiteVersion5 = 9;
+
+// Both versions share the functions up to AEGP_SetStreamValue.
+struct AEGP_StreamSuite4 {
+    void* AEGP_IsStreamLegal;
+    void* AEGP_CanVaryOverTime;
+    void* AEGP_GetValidInterpolations;
+    void* AEGP_GetNewLayerStream;
+    A_Err (*AEGP_GetEffectNumParamStreams)(AEGP_EffectRefH effect_refH, A_long* num_paramsPL);
+    A_Err (*AEGP_GetNewEffectStreamByIndex)(AEGP_PluginID aegp_plugin_id, AEGP_EffectRefH effect_refH,
+                                            PF_ParamIndex param_index, AEGP_StreamRefH* streamPH);
+    void* AEGP_GetNewMaskStream;
+    A_Err (*AEGP_DisposeStream)(AEGP_StreamRefH streamH);
+    void* AEGP_GetStreamName;
+    void* AEGP_GetStreamUnitsText;
+    void* AEGP_GetStreamProperties;
+    void* AEGP_IsStreamTimevarying;
+    void* AEGP_GetStreamType;
+    void* AEGP_GetNewStreamValue;
+    void* AEGP_DisposeStreamValue;
+    A_Err (*AEGP_SetStreamValue)(AEGP_PluginID aegp_plugin_id, AEGP_StreamRefH streamH,
+                                 AEGP_StreamValue2* valueP);
+};
+using AEGP_StreamSuite5 = AEGP_StreamSuite4;
+
+#define kAEGPDynamicStreamSuite "AEGP Dynamic Stream Suite"
+inline constexpr std::int32_t kAEGPDynamicStreamSuiteVersion4 = 5;
+
+struct AEGP_DynamicStreamSuite4 {
+    void* AEGP_GetNewStreamRefForLayer;
+    void* AEGP_GetNewStreamRefForMask;
+    void* AEGP_GetStreamDepth;
+    void* AEGP_GetStreamGroupingType;
+    void* AEGP_GetNumStreamsInGroup;
+    A_Err (*AEGP_GetDynamicStreamFlags)(AEGP_StreamRefH streamH, AEGP_DynStreamFlags* stream_flagsP);
+    A_Err (*AEGP_SetDynamicStreamFlag)(AEGP_StreamRefH streamH, AEGP_DynStreamFlags one_flag, A_Boolean undoableB,
+                                       A_Boolean setB);
+};
+
+#define kAEGPEffectSuite "AEGP Effect Suite"
+inline constexpr std::int32_t kAEGPEffectSuiteVersion1 = 1;
+inline constexpr std::int32_t kAEGPEffectSuiteVersion2 = 2;
+
+// Both versions share the functions up to AEGP_DisposeEffect.
+struct AEGP_EffectSuite1 {
+    void* AEGP_GetLayerNumEffects;
+    void* AEGP_GetLayerEffectByIndex;
+    void* AEGP_GetInstalledKeyFromLayerEffect;
+    void* AEGP_GetEffectParamUnionByIndex;
+    void* AEGP_GetEffectFlags;
+    void* AEGP_SetEffectFlags;
+    void* AEGP_ReorderEffect;
+    void* AEGP_EffectCallGeneric;
+    A_Err (*AEGP_DisposeEffect)(AEGP_EffectRefH effect_refH);
+};
+using AEGP_EffectSuite2 = AEGP_EffectSuite1;
+
+#define kAEGPItemSuite "AEGP Item Suite"
+inline constexpr std::int32_t kAEGPItemSuiteVersion8 = 13;
+
+struct AEGP_ItemSuite8 {
+    void* AEGP_GetFirstProjItem;
+    void* AEGP_GetNextProjItem;
+    A_Err (*AEGP_GetActiveItem)(AEGP_ItemH* itemPH);
+    void* AEGP_IsItemSelected;
+    void* AEGP_SelectItem;
+    void* AEGP_GetItemType;
+    void* AEGP_GetTypeName;
+    void* AEGP_GetItemName;
+    void* AEGP_SetItemName;
+    void* AEGP_GetItemID;
+    void* AEGP_GetItemFlags;
+    void* AEGP_SetItemUseProxy;
+    void* AEGP_GetItemParentFolder;
+    void* AEGP_SetItemParentFolder;
+    void* AEGP_GetItemDuration;
+    void* AEGP_GetItemCurrentTime;
+    void* AEGP_GetItemDimensions;
+    void* AEGP_GetItemPixelAspectRatio;
+    void* AEGP_DeleteItem;
+    void* AEGP_CreateNewFolder;
+    void* AEGP_SetItemCurrentTime;
+    void* AEGP_GetItemComment;
+    void* AEGP_SetItemComment;
+    void* AEGP_GetItemLabel;
+    void* AEGP_SetItemLabel;
+    A_Err (*AEGP_GetItemMRUView)(AEGP_ItemH itemH, AEGP_ItemViewP* mru_viewP);
+};
+
+#define kAEGPLayerRenderOptionsSuite "AEGP Layer Render Options Suite"
+inline constexpr std::int32_t kAEGPLayerRenderOptionsSuiteVersion2 = 2;
+
+struct AEGP_LayerRenderOptionsSuite2 {
+    void* AEGP_NewFromLayer;
+    A_Err (*AEGP_NewFromUpstreamOfEffect)(AEGP_PluginID plugin_id, AEGP_EffectRefH effect_refH,
+                                          AEGP_LayerRenderOptionsH* optionsPH);
+    void* AEGP_NewFromDownstreamOfEffect;
+    void* AEGP_Duplicate;
+    A_Err (*AEGP_Dispose)(AEGP_LayerRenderOptionsH optionsH);
+};
+
+#define kAEGPRenderSuite "AEGP Render Suite"
+inline constexpr std::int32_t kAEGPRenderSuiteVersion4 = 5;
+inline constexpr std::int32_t kAEGPRenderSuiteVersion5 = 8;
+
+struct AEGP_RenderSuite4 {
+    void* AEGP_RenderAndCheckoutFrame;
+    void* AEGP_RenderAndCheckoutLayerFrame;
+    void* AEGP_CheckinFrame;
+    A_Err (*AEGP_GetReceiptWorld)(AEGP_FrameReceiptH receiptH, AEGP_WorldH* worldPH);
+};
+
+struct AEGP_RenderSuite5 {
+    void* AEGP_RenderAndCheckoutFrame;
+    A_Err (*AEGP_RenderAndCheckoutLayerFrame)(AEGP_LayerRenderOptionsH optionsH,
+                                              AEGP_RenderCancelFunction cancel_function0, void* cancel_function_refcon,
+                                              AEGP_FrameReceiptH* receiptPH);
+    void* AEGP_RenderAndCheckoutLayerFrame_Async;
+    void* AEGP_CancelAsyncRequest;
+    A_Err (*AEGP_CheckinFrame)(AEGP_FrameReceiptH receiptH);
+    A_Err (*AEGP_GetReceiptWorld)(AEGP_FrameReceiptH receiptH, AEGP_WorldH* worldPH);
+};
+
+// The colour settings of the active view: whether it transforms colours,
+// and the transform of a world from the working space into the view's.
+#define kPFColorSettingsSuite "PF Color Settings Suite"
+inline constexpr std::int32_t kPFColorSettingsSuiteVersion3 = 3;
+
+struct PF_ColorSettingsSuite3 {
+    void* AEGP_GetBlendingTables;
+    A_Err (*AEGP_DoesViewHaveColorSpaceXform)(AEGP_ItemViewP viewP, A_Boolean* has_xformPB);
+    A_Err (*AEGP_XformWorkingToViewColorSpace)(AEGP_ItemViewP viewP, AEGP_WorldH srcH, AEGP_WorldH dstH);
+};
+
+} // extern "C"

@@ -1,0 +1,81 @@
+#include "tools/host-common/project_text.h"
+
+#include <windows.h>
+
+#include <fstream>
+
+#include "tools/host-common/host_error.h"
+
+namespace stand_in {
+
+namespace {
+
+std::string trim(const std::string& s)
+{
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return {};
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+} // namespace
+
+project_values read_project_text(const std::filesystem::path& path)
+{
+    project_values values;
+    if (!std::filesystem::exists(path))
+        return values;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw host_error("cannot read the project " + utf8_of(path), exit_bad_input);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::string t = trim(line);
+        if (t.empty() || t[0] == '#')
+            continue;
+        const auto eq = t.find('=');
+        if (eq == std::string::npos || trim(t.substr(0, eq)).empty())
+            throw host_error("the project " + utf8_of(path) + " is damaged at line " + std::to_string(number),
+                             exit_bad_input);
+        values[trim(t.substr(0, eq))] = trim(t.substr(eq + 1));
+    }
+    if (in.bad())
+        throw host_error("cannot read the project " + utf8_of(path), exit_bad_input);
+    return values;
+}
+
+void write_project_text(const std::filesystem::path& path, const std::string& header, const project_values& values,
+                        project_write how)
+{
+    std::filesystem::path temporary = path;
+    if (how == project_write::atomic)
+        temporary += L".tmp" + std::to_wstring(GetCurrentProcessId());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << header << "\n";
+        for (const auto& [name, value] : values)
+            out << name << " = " << value << "\n";
+        if (!out.flush()) {
+            out.close();
+            std::error_code ignored;
+            if (how == project_write::atomic)
+                std::filesystem::remove(temporary, ignored);
+            throw host_error("cannot write the project " + utf8_of(path), exit_bad_input);
+        }
+    }
+    if (how == project_write::in_place)
+        return;
+    if (!MoveFileExW(temporary.wstring().c_str(), path.wstring().c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw host_error("cannot write the project " + utf8_of(path) + " (error " + std::to_string(error) + ")",
+                         exit_bad_input);
+    }
+}
+
+} // namespace stand_in
