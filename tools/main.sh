@@ -71,5 +71,5 @@ if [ $status -eq 0 ]; then
 else
   echo "The plug-in files do NOT agree (see above)." >&2
 fi
-echo "Your own image: $0 [ae-host] --input IMAGE.png --lut 1=LOOK.cube --output OUT.png (--help for more)"
+echo "Your own image: $0 [ae-host|ps-host] --input IMAGE.png --lut 1=LOOK.cube --output OUT.png (--help for more)"
 exit $status
