@@ -11,6 +11,7 @@
 
 #include "core/chost.h"
 #include "core/lut17.h"
+#include "hosts/common/display_grid.h"
 #include "hosts/ps/ps_pixels.h"
 #include "ps_fixture.h"
 #include "support/pixel_checks.h"
@@ -268,8 +269,8 @@ TEST(DisplayColours, PreviewRowsGoThroughTheColourSpaceSuite)
     float colour[4] = {0.3f, 0.49f, 0.5f, 1.0f};
     EXPECT_TRUE(f.host_object().from_display_color(colour));
     EXPECT_EQ(colour[0], 0.3f) << "alpha is kept";
-    EXPECT_EQ(colour[1], 120.0f / 255.0f) << "the nearest grid value";
-    EXPECT_EQ(colour[3], 1.0f);
+    EXPECT_EQ(colour[1], kl1::display_grid_value(8)) << "the nearest grid value, 120 / 255";
+    EXPECT_EQ(colour[3], kl1::display_grid_value(17));
     f.host.end();
     EXPECT_TRUE(f.host.suites_held.count(ps::kPSColorSpaceSuite) == 0) << "released after use";
 }
