@@ -1,0 +1,64 @@
+// A Photoshop document as ps-host holds it: RGB at 8 or 16 bits a channel
+// (16 bits on Photoshop's 0..32768 scale), three colour planes and an
+// optional selection of the same depth, each stored in square tiles as
+// Photoshop stores its channels. Portable.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace ps_host {
+
+class plane {
+public:
+    plane() = default;
+    plane(int width, int height, int tile);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int tile() const { return tile_; }
+
+    std::uint16_t get(int x, int y) const;
+    void set(int x, int y, std::uint16_t v);
+    // count samples of row y from x on (all inside the plane).
+    void read_row(int x, int y, int count, std::uint16_t* out) const;
+    void write_row(int x, int y, int count, const std::uint16_t* in);
+
+private:
+    std::uint16_t* tile_at(int tx, int ty) { return tiles_[static_cast<std::size_t>(ty) * tiles_x_ + tx].data(); }
+    const std::uint16_t* tile_at(int tx, int ty) const
+    {
+        return tiles_[static_cast<std::size_t>(ty) * tiles_x_ + tx].data();
+    }
+
+    int width_ = 0;
+    int height_ = 0;
+    int tile_ = 256;
+    int tiles_x_ = 0;
+    std::vector<std::vector<std::uint16_t>> tiles_;
+};
+
+struct document {
+    int width = 0;
+    int height = 0;
+    int depth = 8;                  // 8 or 16
+    plane channels[3];              // red, green, blue
+    std::optional<plane> selection; // 0 outside .. 255 or 32768 inside
+
+    // The largest sample of the document's depth: 255 or 32768.
+    int white() const { return depth == 16 ? 32768 : 255; }
+
+    static document make(int width, int height, int depth, int tile = 256);
+    void add_selection();
+};
+
+// Photoshop's 16-bit scale from and to the full 16-bit range of files.
+inline std::uint16_t to_photoshop_16(std::uint16_t v) { return static_cast<std::uint16_t>((v * 32768u + 32767u) / 65535u); }
+inline std::uint16_t from_photoshop_16(std::uint16_t v)
+{
+    return static_cast<std::uint16_t>((std::min<unsigned>(v, 32768u) * 65535u + 16384u) / 32768u);
+}
+
+} // namespace ps_host
