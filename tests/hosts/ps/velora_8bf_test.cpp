@@ -27,7 +27,7 @@ const std::string luts = VELORA_EXAMPLE_LUTS;
 
 std::filesystem::path plugin_path() { return stand_in::path_of(VELORA_8BF); }
 
-// The two resources as Part 5.101 lists them, built here on their own.
+// The two resources as Photoshop reads them, built here on their own.
 struct bytes {
     std::vector<std::uint8_t> b;
     void i16(int v) { b.push_back(static_cast<std::uint8_t>(v)); b.push_back(static_cast<std::uint8_t>(v >> 8)); }
