@@ -27,9 +27,11 @@ void SetParamToHost(iparameter_v1& parameter, const host_parameter& host, double
 
 // The state block as Base64 text into "binaryStateParam" (never a key).
 ofx::status StoreStateVectorInHost(const image_effect& effect, const std::shared_ptr<icomponent_v1>& component);
-// "binaryStateParam" decoded into the component. 3 for text that is not
-// Base64 and for a block the component refuses; the component then keeps
-// the state it had.
+// "binaryStateParam" decoded into the component. 3 for an empty text, for
+// text that is not Base64 and for a block the component refuses; the
+// component then keeps the state it had, and for a refused text its host
+// object notes why (the editor tells the user, and the host's copy is not
+// replaced until the user changes something).
 ofx::status SetStateVectorInComponent(const image_effect& effect, const std::shared_ptr<icomponent_v1>& component);
 
 } // namespace kl1::openfx

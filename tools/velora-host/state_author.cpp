@@ -1,12 +1,10 @@
 #include "tools/velora-host/state_author.h"
 
-#include <sodium.h>
-
-#include <cstring>
 #include <memory>
 
 #include "core/chost.h"
 #include "core/velora.h"
+#include "hosts/common/state_text.h"
 #include "tools/velora-host/stand_in_host.h"
 
 namespace velora_host {
@@ -20,12 +18,8 @@ std::string author_state(const std::string& state, const std::vector<lut_choice>
         throw host_error("the core offers no LUT-mixing component", exit_bad_input);
 
     if (!state.empty()) {
-        kl1::state_bytes block(state.size() / 4 * 3, 0);
-        std::size_t n = 0;
-        if (sodium_base642bin(block.data(), block.size(), state.data(), state.size(), nullptr, &n, nullptr,
-                              sodium_base64_VARIANT_ORIGINAL)
-                != 0
-            || n == 0 || !component->set_state(block, true))
+        const auto block = kl1::state_from_text(state);
+        if (!block || !component->set_state(*block, true))
             throw host_error("the stored binaryStateParam is not a state of this plug-in", exit_bad_input);
     }
 
@@ -42,11 +36,7 @@ std::string author_state(const std::string& state, const std::vector<lut_choice>
         }
     }
 
-    const kl1::state_bytes block = component->get_state();
-    std::string text(sodium_base64_ENCODED_LEN(block.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(text.data(), text.size(), block.data(), block.size(), sodium_base64_VARIANT_ORIGINAL);
-    text.resize(std::strlen(text.c_str()));
-    return text;
+    return kl1::state_to_text(component->get_state());
 }
 
 } // namespace velora_host
