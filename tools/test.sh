@@ -2,8 +2,8 @@
 # Installs what is missing, builds everything and runs every test: the
 # Windows build under Wine (with an Xvfb display of its own for the tests
 # that draw), the native build of the core under the sanitizers, and a short
-# bounded fuzzing run of each LUT reader, the preset reader and the state
-# block reader.
+# bounded fuzzing run of each LUT reader, the preset reader, the state
+# block reader, the state text reader and velora-host's project reader.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
@@ -33,6 +33,6 @@ echo "== native build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 ctest --test-dir "$repo/build/native" --output-on-failure -j "$jobs" || status=1
 echo "== native build (ThreadSanitizer)"
 ctest --test-dir "$repo/build/tsan" --output-on-failure -j "$jobs" || status=1
-echo "== LUT and preset readers under libFuzzer (AddressSanitizer, UndefinedBehaviorSanitizer)"
+echo "== the readers under libFuzzer (AddressSanitizer, UndefinedBehaviorSanitizer)"
 ctest --test-dir "$repo/build/fuzz" --output-on-failure -j "$jobs" || status=1
 exit $status
