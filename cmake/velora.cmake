@@ -65,10 +65,14 @@ function(velora_test name)
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${props})
 endfunction()
 
-# libsodium, built for Windows by the bootstrap (static).
+# libsodium: built for Windows by the bootstrap (static); Debian's own in
+# the native trees, where the state text reader is tested and fuzzed.
+add_library(velora_sodium INTERFACE)
 if(WIN32)
-  add_library(velora_sodium INTERFACE)
   target_include_directories(velora_sodium SYSTEM INTERFACE "${VELORA_DEPS}/mingw/include")
   target_link_libraries(velora_sodium INTERFACE "${VELORA_DEPS}/mingw/lib/libsodium.a")
   target_compile_definitions(velora_sodium INTERFACE SODIUM_STATIC=1)
+else()
+  find_library(VELORA_SODIUM_LIBRARY sodium REQUIRED)
+  target_link_libraries(velora_sodium INTERFACE "${VELORA_SODIUM_LIBRARY}")
 endif()

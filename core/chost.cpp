@@ -49,4 +49,18 @@ void chost_v1::on_event(component_event event)
 bool chost_v1::is_render_needed() { return render_needed.load(); }
 bool chost_v1::has_unconverted_parameters() { return unconverted_parameters; }
 
+// Written at instance creation and after an editor session, read by the
+// editor: host threads and the editor's thread meet here.
+void chost_v1::set_unread_state(std::string reason)
+{
+    std::lock_guard lock(unread_state_mutex);
+    unread_state_reason = std::move(reason);
+}
+
+std::string chost_v1::unread_state() const
+{
+    std::lock_guard lock(unread_state_mutex);
+    return unread_state_reason;
+}
+
 } // namespace kl1

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "core/ihost.h"
 
@@ -33,10 +35,22 @@ public:
     bool is_render_needed() override;
     bool has_unconverted_parameters() override;
 
+    // A state the host kept for this instance that could not be read: a
+    // localisable text ("{en:…}{de:…}") naming why, empty when there is
+    // none. The adapter records it, the editor tells the user when it opens,
+    // and the adapter leaves the host's copy alone until the user changed
+    // something (then it clears the note).
+    void set_unread_state(std::string reason);
+    std::string unread_state() const;
+
 protected:
     std::weak_ptr<icomponent_v1> component;
     std::atomic<bool> render_needed{false};
     bool unconverted_parameters = false;
+
+private:
+    mutable std::mutex unread_state_mutex;
+    std::string unread_state_reason;
 };
 
 } // namespace kl1

@@ -1,10 +1,12 @@
 // CUBE files: the reader for any edge length, the writer for edges 17 and 32.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/lut_data.h"
 #include "core/lut_text.h"
@@ -56,10 +58,12 @@ lut_data read_cube_lut(const std::string& path, bool* ok)
         divisor[c] = span > 1.0f ? span + 1.0f : span;
     }
 
-    lut_data lut(edge);
+    // The points are kept in the file's order as they come: a short file
+    // with a large size line costs its own size, not the edge's cube.
     const std::size_t e = edge;
-    const std::size_t total = lut.points.size();
-    std::size_t stored = 0;
+    const std::size_t total = lut_data::point_count(edge);
+    std::vector<float4> read;
+    read.reserve(std::min<std::size_t>(total, lut17_size));
     if (in_data) {
         do {
             const lut_text::fields f(lut_text::trimmed(line));
@@ -70,17 +74,20 @@ lut_data read_cube_lut(const std::string& path, bool* ok)
                 for (int c = 0; c < 3; ++c)
                     v[c] = lut_text::limited((lut_text::to_float(f.at(c)) - low[c]) / divisor[c], low[c], high[c]);
             });
-            // Red changes fastest in the file, blue fastest in the table.
-            const std::size_t r = stored % e, g = (stored / e) % e, b = stored / (e * e);
-            lut.points[(r * e + g) * e + b] = {1.0f, v[0], v[1], v[2]};
-            ++stored;
-        } while (stored < total && in.next(line));
+            read.push_back({1.0f, v[0], v[1], v[2]});
+        } while (read.size() < total && in.next(line));
     }
-    if (stored < total)
+    if (read.size() < total)
         throw std::logic_error("ERROR while loading CUBE LUT: Less values than dimension^3 are not supported.");
+    // Red changes fastest in the file, blue fastest in the table.
+    std::vector<float4> points(total);
+    for (std::size_t k = 0; k < total; ++k) {
+        const std::size_t r = k % e, g = (k / e) % e, b = k / (e * e);
+        points[(r * e + g) * e + b] = read[k];
+    }
     if (ok != nullptr)
         *ok = true;
-    return lut;
+    return lut_data(edge, std::move(points));
 }
 
 bool lut_data::write_cube(const std::string& path, int edge, const std::string& generator,

@@ -12,12 +12,9 @@
 
 namespace kl1 {
 
-namespace {
-
-// The cube's point count, refused before any allocation when the edge is out
-// of bounds. length_error is what the vector itself would raise for a count
-// beyond its reach.
-std::size_t checked_point_count(std::size_t edge)
+// length_error is what the vector itself would raise for a count beyond its
+// reach.
+std::size_t lut_data::point_count(std::size_t edge)
 {
     if (edge < 2)
         throw std::logic_error("Edge length must be at least 2");
@@ -26,9 +23,13 @@ std::size_t checked_point_count(std::size_t edge)
     return edge * edge * edge;
 }
 
-} // namespace
+lut_data::lut_data(std::size_t edge) : edge_length(edge), points(point_count(edge)) {}
 
-lut_data::lut_data(std::size_t edge) : edge_length(edge), points(checked_point_count(edge)) {}
+lut_data::lut_data(std::size_t edge, std::vector<float4> table) : edge_length(edge), points(std::move(table))
+{
+    if (points.size() != point_count(edge))
+        throw std::length_error("A table of edge " + std::to_string(edge) + " needs edge^3 points");
+}
 
 void lut_data::set_identity()
 {

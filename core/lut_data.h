@@ -22,6 +22,11 @@ public:
     // Raises std::logic_error "Edge length must be at least 2" below 2 and
     // std::length_error above max_edge_length. Every point starts at zero.
     explicit lut_data(std::size_t edge);
+    // A table of points already in their order; the edge's errors, and
+    // std::length_error when there are not edge³ of them.
+    lut_data(std::size_t edge, std::vector<float4> points);
+    // edge³, or the constructor's error for that edge, without allocating.
+    static std::size_t point_count(std::size_t edge);
 
     void set_identity();
     // The point (r, g, b) at (r * e + g) * e + b; std::out_of_range for a

@@ -64,24 +64,43 @@ bool line_reader::next(std::string& line)
     bool any = false;
     for (;;) {
         if (pos_ == end_ && !fill()) {
-            line_number_ += any ? 1 : 0;
-            return any;
+            if (!any)
+                return false;
+            return finish_line(line);
         }
         const char* start = buffer_.get() + pos_;
         const std::size_t available = end_ - pos_;
         const auto* lf = static_cast<const char*>(std::memchr(start, '\n', available));
+        const std::size_t part = lf != nullptr ? static_cast<std::size_t>(lf - start) : available;
+        // Refused before it is held: a file without line ends (or a device
+        // that never ends) must not grow the host without bound. One byte
+        // more may be the CR of a CR LF line end.
+        if (line.size() + part > max_line_length + 1)
+            throw_too_long();
+        line.append(start, part);
         if (lf != nullptr) {
-            line.append(start, static_cast<std::size_t>(lf - start));
-            pos_ += static_cast<std::size_t>(lf - start) + 1;
+            pos_ += part + 1;
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            ++line_number_;
-            return true;
+            return finish_line(line);
         }
-        line.append(start, available);
         pos_ = end_;
         any = true;
     }
+}
+
+bool line_reader::finish_line(const std::string& line)
+{
+    if (line.size() > max_line_length)
+        throw_too_long();
+    ++line_number_;
+    return true;
+}
+
+void line_reader::throw_too_long() const
+{
+    throw std::length_error("ERROR while loading LUT: line " + std::to_string(line_number_ + 1) +
+                            " is longer than " + std::to_string(max_line_length) + " bytes.");
 }
 
 std::string_view trimmed(std::string_view line)

@@ -24,22 +24,29 @@ public:
     line_reader(const line_reader&) = delete;
     line_reader& operator=(const line_reader&) = delete;
 
+    // No line of a LUT file comes near this; a longer one is damage.
+    static constexpr std::size_t max_line_length = 64 * 1024;
+
     bool is_open() const { return file_ != nullptr; }
     // The next line without its line end; false at the end of the file. A
-    // last line without a line end is returned like any other.
+    // last line without a line end is returned like any other. A line of
+    // more than max_line_length bytes raises std::length_error naming its
+    // number, before more of it is read.
     bool next(std::string& line);
-    // The number of the line next() returned last, the first being 1.
+    // The number of the line that next() returned last (1 for the first).
     std::size_t line_number() const { return line_number_; }
 
 private:
     bool fill();
+    bool finish_line(const std::string& line);
+    [[noreturn]] void throw_too_long() const;
 
     std::FILE* file_ = nullptr;
+    std::size_t line_number_ = 0;
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool at_start_ = true;
-    std::size_t line_number_ = 0;
 };
 
 // Runs read, which reads the fields of one line: a field it cannot read

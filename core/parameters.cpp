@@ -135,18 +135,30 @@ bool cparameter_v1::query_interface(const std::string& class_name, void** out)
 
 std::string cparameter_v1::get_name() { return name; }
 std::uint32_t cparameter_v1::get_id() { return id; }
-std::int32_t cparameter_v1::get_type() { return value.type; }
+std::int32_t cparameter_v1::get_type()
+{
+    std::lock_guard lock(value_mutex);
+    return value.type;
+}
 
 void cparameter_v1::set_enabled(bool on)
 {
-    if (on == enabled)
-        return;
-    enabled = on;
+    {
+        std::lock_guard lock(value_mutex);
+        if (on == enabled)
+            return;
+        enabled = on;
+    }
     if (auto h = host.lock())
         h->on_event(component_event(event_parameter_enabled_changed, id));
 }
 
-bool cparameter_v1::is_enabled() { return enabled; }
+bool cparameter_v1::is_enabled()
+{
+    std::lock_guard lock(value_mutex);
+    return enabled;
+}
+
 parameter_value cparameter_v1::get_value()
 {
     std::lock_guard lock(value_mutex);
@@ -155,22 +167,29 @@ parameter_value cparameter_v1::get_value()
 
 void cparameter_v1::set_value(parameter_value& v, bool from_host)
 {
-    clamp_value(value, v);
-    if (!enabled || !is_valid_value(value, v))
-        return;
+    // One set is one step: the test, the clamp, the new record and the
+    // untouched flag under the lock, so that two threads setting this
+    // parameter (a host's frame set-up and its parameter command) each see
+    // the record the other left. The event and the view run outside it, as
+    // they may set parameters themselves.
+    bool changed = false;
     {
         std::lock_guard lock(value_mutex);
+        clamp_value(value, v);
+        if (!enabled || !is_valid_value(value, v))
+            return;
         previous_value = value;
         value = v;
+        const bool known_type = value.type >= parameter_continuous && value.type <= parameter_color;
+        if (!known_type || !same_payload(value.type, value.value, value.default_value))
+            untouched = false;
+        changed = !same_value(previous_value, value);
     }
-    const bool known_type = value.type >= parameter_continuous && value.type <= parameter_color;
-    if (!known_type || !same_payload(value.type, value.value, value.default_value))
-        untouched = false;
 
     if (auto h = host.lock())
         h->on_event(component_event(from_host ? event_parameter_changed_by_host : event_parameter_changed, id));
 
-    if (!same_value(previous_value, value))
+    if (changed)
         if (auto c = component.lock())
             if (auto view = c->get_view())
                 view->on_parameter_changed(shared_from_this(), from_host);
@@ -190,13 +209,18 @@ bool cparameter_v1::has_changed()
 
 void cparameter_v1::reset()
 {
-    parameter_value v = value;
+    parameter_value v = get_value();
     v.value = v.default_value;
     set_value(v, false);
+    std::lock_guard lock(value_mutex);
     untouched = true;
 }
 
-bool cparameter_v1::is_untouched() { return untouched; }
+bool cparameter_v1::is_untouched()
+{
+    std::lock_guard lock(value_mutex);
+    return untouched;
+}
 bool cparameter_v1::is_default()
 {
     std::lock_guard lock(value_mutex);
@@ -205,7 +229,7 @@ bool cparameter_v1::is_default()
 
 bool cparameter_v1::to_string(parameter_value& v, std::string& out, std::int32_t precision)
 {
-    if (!is_valid_value(value, v))
+    if (!is_valid_value(get_value(), v))
         return false;
     std::ostringstream os;
     os.imbue(std::locale::classic());
@@ -233,7 +257,7 @@ bool cparameter_v1::to_string(parameter_value& v, std::string& out, std::int32_t
 
 bool cparameter_v1::from_string(std::string text, parameter_value& v)
 {
-    if (!is_valid_value(value, v))
+    if (!is_valid_value(get_value(), v))
         return false;
     std::istringstream is;
     is.imbue(std::locale::classic());

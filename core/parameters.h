@@ -52,11 +52,11 @@ public:
 
 protected:
     std::weak_ptr<icomponent_v1> component;
-    // A parameter is set on one thread (the host's, or the editor's) while
-    // another may read it (the OpenFX preview worker's render set-up reads
-    // the values to rebuild the render table): value and previous_value
-    // change only under value_mutex, and reads from outside take a copy
-    // under it.
+    // A parameter may be set on several threads at once (a host's frame
+    // set-up and its parameter command; the editor's) while others read it
+    // (a render set-up rebuilding the render table): the records and the
+    // two flags are read and written only under value_mutex, and one set is
+    // one step under it. Events and view notifications run outside it.
     mutable std::mutex value_mutex;
     parameter_value value;
     parameter_value previous_value;

@@ -76,10 +76,12 @@ lut_data read_3dl_lut(const std::string& path, bool* ok)
         break;
     }
 
-    lut_data lut(n);
-    std::fill(lut.points.begin(), lut.points.end(), float4{1.0f, 0.0f, 0.0f, 0.0f});
+    // The table grows with the points the file really holds: a short file
+    // with a long ramp line costs its own size, not the edge's cube.
+    const std::size_t total = lut_data::point_count(n);
+    std::vector<float4> points;
+    points.reserve(std::min<std::size_t>(total, lut17_size));
     // Blue changes fastest in the file as in the table: the k-th point is entry k.
-    const std::size_t total = lut.points.size();
     std::size_t stored = 0;
     float largest = 0.0f;
     while (stored < total && in.next(line)) {
@@ -95,10 +97,12 @@ lut_data read_3dl_lut(const std::string& path, bool* ok)
             b = lut_text::to_float(f.at(2));
         });
         largest = std::max({largest, r, g, b});
-        lut.points[stored++] = {1.0f, r, g, b};
+        points.push_back({1.0f, r, g, b});
+        ++stored;
     }
     if (stored < total)
         throw std::logic_error("ERROR while loading 3DL LUT: Less values than needed.");
+    lut_data lut(n, std::move(points));
 
     // Values are counted from the ramp's first value f: (v - f) / (t - f + 1),
     // limited to [0, t - f]. Files start their ramp at 0, where this is v / D

@@ -1,6 +1,7 @@
 #include "core/velora.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -64,6 +65,16 @@ struct section_plan {
 
 enum class section_check { absent, foreign, damaged, readable };
 
+// A table entry that is no number (NaN, infinity) is damage, as it is in a
+// LUT file: mixed in, it would turn the pixels of its cells black.
+bool finite_table(const state_bytes& blob, std::size_t offset)
+{
+    for (std::size_t at = offset; at < offset + table_bytes; at += sizeof(float))
+        if (!std::isfinite(sb::read<float>(blob, at)))
+            return false;
+    return true;
+}
+
 section_check check_section(const state_bytes& blob, std::size_t offset, section_plan& plan)
 {
     if (offset >= blob.size())
@@ -88,7 +99,8 @@ section_check check_section(const state_bytes& blob, std::size_t offset, section
             break;
         }
         if (!sb::holds(blob, block, slot_block_size) ||
-            sb::read<std::int32_t>(blob, block + slot_name_length_offset) < 0)
+            sb::read<std::int32_t>(blob, block + slot_name_length_offset) < 0 ||
+            !finite_table(blob, block + slot_table_offset))
             return section_check::damaged;
         ++plan.blocks;
     }

@@ -408,14 +408,18 @@ void CKLPluginToolbar::save_current_preset(const std::shared_ptr<icomponent_v1>&
         return;
     }
     if (result == preset_exists) {
-        result = ask(owner, text("{en:Preset exists already. Overwrite file?}{de:Preset existiert bereits. Datei überschreiben?}"),
-                     text("{en:Cancel}{de:Abbrechen}"))
-                     ? save_preset(name, true)
-                     : 1;
+        if (!ask(owner, text("{en:Preset exists already. Overwrite file?}{de:Preset existiert bereits. Datei überschreiben?}"),
+                 text("{en:Cancel}{de:Abbrechen}")))
+            return;   // declined: nothing to tell
+        result = save_preset(name, true);
     }
     if (result == preset_saved) {
         fillPresetMenu();
         selectPreset(name);
+    } else {
+        // A full disk, a folder that cannot be written: the preset is not
+        // there, and the user must know.
+        ask(owner, text("{en:Error saving preset}{de:Fehler beim Speichern des Presets}"), "");
     }
 }
 

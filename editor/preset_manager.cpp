@@ -317,7 +317,15 @@ bool with_preset_file(const std::weak_ptr<icomponent_v1>& owner, const std::stri
 // ---------------------------------------------------------------------------
 // Preset names
 
-enum class name_fault { none, empty, character, ending, json_suffix, reserved };
+enum class name_fault { none, empty, character, ending, json_suffix, reserved, too_long };
+
+// A file name takes at most 255 units: UTF-16 code units on Windows' own
+// file systems, bytes on others (a Wine prefix, a network share). UTF-8
+// never has fewer bytes than UTF-16 has units, so counting bytes keeps a
+// name that fits on every one of them, with its ".json" (the file beside it
+// while writing ends in the shorter ".tmp").
+constexpr std::size_t max_file_name = 255;
+constexpr std::size_t max_name_bytes = max_file_name - 5;
 
 bool reserved_device_name(const std::string& name)
 {
@@ -328,7 +336,7 @@ bool reserved_device_name(const std::string& name)
     for (char& c : stem)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
-    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || stem == "CONIN$" || stem == "CONOUT$")
         return true;
     const std::string head = stem.substr(0, 3);
     if (head != "COM" && head != "LPT")
@@ -353,6 +361,8 @@ name_fault find_name_fault(const std::string& name)
         return name_fault::json_suffix;
     if (reserved_device_name(name))
         return name_fault::reserved;
+    if (name.size() > max_name_bytes)
+        return name_fault::too_long;
     return name_fault::none;
 }
 
@@ -438,19 +448,25 @@ bool preset_manager::load_preset(const std::string& path)
         const std::int32_t count = int32_of(member(doc, "parameter_count"));
         if (count <= 0 || static_cast<std::uint32_t>(count) != elements_of(parameters))
             return false;
+        // The whole file is checked before anything is applied: a failed
+        // load must leave the component as it was.
+        state_bytes state;
+        if (!state_of(doc, state))
+            return false;
 
+        const state_bytes before = c.get_state();
         for (std::int32_t i = 0; i < c.get_parameter_count(); ++i)
             if (const auto p = c.get_parameter(i))
                 p->reset();
         for (const json& element : parameters->GetArray())
             apply_parameter(c, element);
-
-        state_bytes state;
-        if (!state_of(doc, state))
-            return false;
         // A block the component does not take (another product's, a damaged
-        // one) is a failed load, not a loaded preset.
-        return c.set_state(state, false);
+        // one) is a failed load, not a loaded preset; only trying tells, and
+        // the state from before comes back then.
+        if (c.set_state(state, false))
+            return true;
+        c.set_state(before, false);
+        return false;
     });
 }
 
@@ -499,6 +515,10 @@ std::string preset_manager::preset_name_problem(const std::string& name, std::in
     case name_fault::reserved:
         text = "{en:Cannot save preset: the name is reserved by Windows.}"
                "{de:Preset kann nicht gespeichert werden: Der Name ist von Windows reserviert.}";
+        break;
+    case name_fault::too_long:
+        text = "{en:Cannot save preset: the name is too long for a file name.}"
+               "{de:Preset kann nicht gespeichert werden: Der Name ist zu lang für einen Dateinamen.}";
         break;
     }
     return localize(language, text);

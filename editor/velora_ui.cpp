@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/chost.h"
 #include "core/id.h"
 #include "core/iutils.h"
 #include "core/log.h"
@@ -197,6 +198,7 @@ std::shared_ptr<iparameter_v1> velora_ui::row_parameter(std::uint64_t row, const
 void velora_ui::build_ui()
 {
     lut_loaded = false;
+    unread_state_notice = true;
     CControl::kDefaultValueModifier = kAlt;
     editor_thread = GetCurrentThreadId();
 
@@ -682,11 +684,34 @@ bool velora_ui::idle()
     if (preview)
         preview->updateBitmap();
     if (frame) {
+        if (unread_state_notice)
+            tell_unread_state(component.lock());
         if (load_requested)
             load_lut_file(component.lock());
         frame->idle();
     }
     return true;
+}
+
+void velora_ui::tell_unread_state(const std::shared_ptr<icomponent_v1>& c)
+{
+    unread_state_notice = false;
+    const auto host = c ? std::dynamic_pointer_cast<chost_v1>(c->get_host()) : nullptr;
+    const std::string reason = host ? host->unread_state() : std::string();
+    iutils* utils = get_utils();
+    if (reason.empty() || !utils)
+        return;
+    const std::int32_t lang = host->get_language();
+    // Our own texts, localised one by one.
+    const std::string message =
+        localize(lang, "{en:The settings stored with this effect could not be read: }"
+                       "{de:Die mit diesem Effekt gespeicherten Einstellungen konnten nicht gelesen werden: }") +
+        localize(lang, reason) +
+        localize(lang, "{en:. The editor shows the default settings. The stored settings are kept until you change "
+                       "something here.}"
+                       "{de:. Der Editor zeigt die Standardeinstellungen. Die gespeicherten Einstellungen bleiben "
+                       "erhalten, bis du hier etwas änderst.}");
+    utils->show_message(window ? window->handle : nullptr, c->get_name(), message, "");
 }
 
 void velora_ui::load_lut_file(const std::shared_ptr<icomponent_v1>& c)

@@ -74,6 +74,9 @@ public:
     bool load_requested = false;
     std::int32_t load_row = -1;
     bool lut_loaded = false;
+    // Set when the view opens: its first idle turn tells the user when the
+    // host's stored state could not be read.
+    bool unread_state_notice = false;
 
 protected:
     // The display scale the frame is zoomed by.
@@ -84,6 +87,7 @@ private:
     void build_master(const std::shared_ptr<icomponent_v1>& component);
     void build_skin_tones(const std::shared_ptr<icomponent_v1>& component);
     void load_lut_file(const std::shared_ptr<icomponent_v1>& component);
+    void tell_unread_state(const std::shared_ptr<icomponent_v1>& component);
     void apply_parameter_change(const std::shared_ptr<iparameter_v1>& parameter, bool from_host);
     void show_saving_warning(const std::shared_ptr<icomponent_v1>& component);
     // Work that reached the view on another thread, done by the next idle turn.

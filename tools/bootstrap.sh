@@ -31,7 +31,7 @@ packages=(
   cmake ninja-build make g++ pkg-config
   g++-mingw-w64-x86-64-posix
   wine64 wine xvfb xauth fonts-liberation
-  libfmt-dev rapidjson-dev zlib1g-dev
+  libfmt-dev rapidjson-dev zlib1g-dev libsodium-dev
   dpkg-dev autoconf automake libtool xz-utils ca-certificates
   locales
   clang libclang-rt-dev

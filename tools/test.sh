@@ -3,7 +3,8 @@
 # Windows build under Wine (with an Xvfb display of its own for the tests
 # that draw), the native build of the core under the sanitizers, and a short
 # bounded fuzzing run of each reader of outside input (LUT files, presets,
-# state blocks, the After Effects sequence data).
+# state blocks and their Base64 text, velora-host's project files, the After
+# Effects sequence data, the Photoshop filter's stored state).
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
@@ -33,6 +34,8 @@ echo "== native build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 ctest --test-dir "$repo/build/native" --output-on-failure -j "$jobs" || status=1
 echo "== native build (ThreadSanitizer)"
 ctest --test-dir "$repo/build/tsan" --output-on-failure -j "$jobs" || status=1
-echo "== readers of outside input under libFuzzer (AddressSanitizer, UndefinedBehaviorSanitizer)"
+# bounded fuzzing run of each reader of outside input (LUT files, presets,
+# state blocks and their Base64 text, velora-host's project files, the After
+# Effects sequence data, the Photoshop filter's stored state).
 ctest --test-dir "$repo/build/fuzz" --output-on-failure -j "$jobs" || status=1
 exit $status

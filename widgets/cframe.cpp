@@ -130,6 +130,7 @@ VstKeyCode key_code(WPARAM vk)
 } // namespace
 
 struct CFrame::platform {
+    win32::d2d_use d2d;   // first: released after the render target
     HWND hwnd = nullptr;
     HWND tooltip = nullptr;
     bool tooltip_shown = false;
@@ -147,15 +148,15 @@ struct CFrame::platform {
         target.reset();
         store.reset();
         IWICImagingFactory* wic = win32::wic_factory();
-        ID2D1Factory* d2d = win32::d2d_factory();
-        if (!wic || !d2d || w == 0 || h == 0)
+        ID2D1Factory* factory = d2d.factory();
+        if (!wic || !factory || w == 0 || h == 0)
             return false;
         if (FAILED(wic->CreateBitmap(w, h, GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnLoad, store.put())))
             return false;
         const auto props = D2D1::RenderTargetProperties(
             D2D1_RENDER_TARGET_TYPE_DEFAULT,
             D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED), 96.f, 96.f);
-        if (FAILED(d2d->CreateWicBitmapRenderTarget(store.get(), &props, target.put()))) {
+        if (FAILED(factory->CreateWicBitmapRenderTarget(store.get(), &props, target.put()))) {
             store.reset();
             return false;
         }

@@ -10,6 +10,7 @@ namespace VSTGUI {
 using win32::com_ptr;
 
 struct COffscreenContext::surface {
+    win32::d2d_use d2d;   // first: released after the render target
     com_ptr<IWICBitmap> pixels;
     com_ptr<ID2D1RenderTarget> target;
     std::uint32_t width = 0, height = 0;
@@ -23,10 +24,12 @@ SharedPointer<COffscreenContext> COffscreenContext::create(CFrame*, CCoord width
     const auto w = static_cast<std::uint32_t>(std::ceil(width * scaleFactor));
     const auto h = static_cast<std::uint32_t>(std::ceil(height * scaleFactor));
     IWICImagingFactory* wic = win32::wic_factory();
-    ID2D1Factory* d2d = win32::d2d_factory();
-    if (!wic || !d2d || w == 0 || h == 0 || w > 16384 || h > 16384)
+    if (!wic || w == 0 || h == 0 || w > 16384 || h > 16384)
         return nullptr;
     auto s = std::make_unique<surface>();
+    ID2D1Factory* d2d = s->d2d.factory();
+    if (!d2d)
+        return nullptr;
     s->width = w;
     s->height = h;
     if (FAILED(wic->CreateBitmap(w, h, GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnLoad, s->pixels.put())))

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include <sodium.h>
-
+#include "core/chost.h"
 #include "core/log.h"
+#include "hosts/common/state_text.h"
 #include "hosts/ofx/ofx_host_interface.h"
 
 namespace kl1::openfx {
@@ -147,21 +147,29 @@ ofx::status StoreStateVectorInHost(const image_effect& effect, const std::shared
     } catch (const host_call_failed& e) {
         return e.status;
     }
-    const state_bytes block = component->get_state();
-    const std::size_t length = sodium_base64_ENCODED_LEN(block.size(), sodium_base64_VARIANT_ORIGINAL);
-    std::string text(length, '\0');
-    sodium_bin2base64(text.data(), length, block.data(), block.size(), sodium_base64_VARIANT_ORIGINAL);
+    const std::string text = state_to_text(component->get_state());
     try {
         state->set_text(text.c_str());
     } catch (const host_call_failed& e) {
         return e.status;
     }
-    if (stored != nullptr) {
-        text.resize(std::strlen(text.c_str()));
-        *stored = std::move(text);
-    }
+    if (stored != nullptr)
+        *stored = text;
     return ofx::stat_ok;
 }
+
+namespace {
+
+// The state is not the instance's any more: the editor says so, and the
+// host's copy is left alone until the user changes something.
+ofx::status refuse_stored_state(const std::shared_ptr<icomponent_v1>& component, const char* reason)
+{
+    if (const auto host = std::dynamic_pointer_cast<chost_v1>(component->get_host()))
+        host->set_unread_state(reason);
+    return ofx::stat_err_unknown;
+}
+
+} // namespace
 
 ofx::status SetStateVectorInComponent(const image_effect& effect, const std::shared_ptr<icomponent_v1>& component,
                                       std::string* read)
@@ -178,33 +186,35 @@ ofx::status SetStateVectorInComponent(const image_effect& effect, const std::sha
             read->clear();
         return ofx::stat_ok;
     }
+    if (*text == '\0') {
+        if (read != nullptr)
+            read->clear();
+        return ofx::stat_err_unknown;   // a new instance: nothing is stored, nothing is lost
+    }
 
     const std::size_t length = strnlen(text, max_state_text + 1);
     if (read != nullptr)
         read->assign(text, length);
     if (length > max_state_text) {
         log("Stored state refused: {0} or more characters.", max_state_text + 1);
-        return ofx::stat_err_unknown;
+        return refuse_stored_state(component, "{en:it is far longer than any state of this effect}"
+                                              "{de:er ist weit länger als jeder Zustand dieses Effekts}");
     }
-    state_bytes block(length / 4 * 3, 0);
-    std::size_t decoded = 0;
-    if (block.empty()
-        || sodium_base642bin(block.data(), block.size(), text, length, nullptr, &decoded, nullptr,
-                             sodium_base64_VARIANT_ORIGINAL)
-               != 0
-        || decoded == 0) {
+    const std::optional<state_bytes> block = state_from_text(std::string_view(text, length));
+    if (!block) {
         log("Stored state refused: not Base64.");
-        return ofx::stat_err_unknown;
+        return refuse_stored_state(component, "{en:its text is damaged}{de:sein Text ist beschädigt}");
     }
 
     // A block the component refuses can be refused after part of it was
     // applied: the state from before comes back then.
     const state_bytes before = component->get_state();
-    if (!component->set_state(block, true)) {
+    if (!component->set_state(*block, true)) {
         log("Stored state refused by the component; it keeps its state.");
         if (!before.empty())
             component->set_state(before, true);
-        return ofx::stat_err_unknown;
+        return refuse_stored_state(component, "{en:it is damaged or belongs to another effect}"
+                                              "{de:er ist beschädigt oder gehört zu einem anderen Effekt}");
     }
     return ofx::stat_ok;
 }

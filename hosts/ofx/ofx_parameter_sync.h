@@ -30,9 +30,12 @@ void SetParamToHost(iparameter_v1& parameter, const host_parameter& host, double
 // the text, once the host took it, into `stored` when given.
 ofx::status StoreStateVectorInHost(const image_effect& effect, const std::shared_ptr<icomponent_v1>& component,
                                    std::string* stored = nullptr);
-// "binaryStateParam" decoded into the component. 3 for text that is not
-// Base64 and for a block the component refuses; the component then keeps
-// the state it had. The text read (empty for none) into `read` when given.
+// "binaryStateParam" decoded into the component. 3 for an empty text, for
+// text that is not Base64 and for a block the component refuses; the
+// component then keeps the state it had, and for a refused text its host
+// object notes why (the editor tells the user, and the host's copy is not
+// replaced until the user changes something). The text read (empty for
+// none) into `read` when given.
 ofx::status SetStateVectorInComponent(const image_effect& effect, const std::shared_ptr<icomponent_v1>& component,
                                       std::string* read = nullptr);
 

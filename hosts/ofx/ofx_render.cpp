@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/chost.h"
 #include "core/log.h"
 #include "hosts/ofx/ofx_editor_session.h"
 #include "hosts/ofx/ofx_instances.h"
@@ -232,6 +233,12 @@ ofx::status Render(const void* handle, ofx::property_set_handle in_args)
         const auto output = fetch_image(output_clip, time);
         const auto source = fetch_image(source_clip, time);
         if (instance->data->open_editor_requested.exchange(false)) {
+            // A stored state that could not be read stays in the host until
+            // the user changes something: closing the editor alone must not
+            // put the defaults over it.
+            const auto notes = std::dynamic_pointer_cast<chost_v1>(component->get_host());
+            const bool unread = notes && !notes->unread_state().empty();
+            const state_bytes before = unread ? component->get_state() : state_bytes();
             // An editor that fails (no thread for its preview, a broken
             // view) costs neither the frame nor the edits made before.
             try {
@@ -240,9 +247,16 @@ ofx::status Render(const void* handle, ofx::property_set_handle in_args)
                 log_exception(e);
             }
             PushChangedParamsToHost(effect, component, time);
-            std::string stored;
-            if (StoreStateVectorInHost(effect, component, &stored) == ofx::stat_ok)
-                instance->data->remember_state_text(std::move(stored));
+            if (!unread || component->get_state() != before) {
+                std::string stored;
+                if (StoreStateVectorInHost(effect, component, &stored) == ofx::stat_ok) {
+                    instance->data->remember_state_text(std::move(stored));
+                    if (unread)
+                        notes->set_unread_state({});
+                }
+            } else {
+                log("Nothing changed in the editor: the stored state that could not be read stays as it is.");
+            }
         }
         RenderPixels(source->properties().handle(), output->properties().handle(), component, window);
     } catch (const NoImageEx&) {

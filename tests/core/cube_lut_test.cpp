@@ -207,12 +207,18 @@ TEST(CubeReader, RaisesTheErrorOfEachDamage)
 
 TEST(CubeReader, SurvivesLongLinesAndBinaryGarbage)
 {
-    // A long comment and a long title are read past like any other line.
-    const std::string spaces(4'000'000, ' ');
-    expect_coded(read_text("# " + std::string(3'000'000, 'c') + "\nTITLE \"" + spaces + "\"\nLUT_3D_SIZE 2" + spaces +
+    // A long comment and a long title are read past like any other line,
+    // up to the length a line may have.
+    const std::string spaces(60'000, ' ');
+    expect_coded(read_text("# " + std::string(65'534, 'c') + "\nTITLE \"" + spaces + "\"\nLUT_3D_SIZE 2" + spaces +
                            "\n" + coded_points()));
-    // Millions of empty fields cost no more than the line itself.
+    // Tens of thousands of empty fields cost no more than the line itself.
     expect_failure([&] { read_text("LUT_3D_SIZE 2\n0" + spaces + "0\n"); }, failure::invalid_argument, nullptr);
+    // A longer line, in the header or among the data, is refused by its number.
+    expect_failure([&] { read_text("TITLE \"x\"\n# " + std::string(3'000'000, 'c') + "\n" + coded_points()); },
+                   failure::length_error, "ERROR while loading LUT: line 2 is longer than 65536 bytes.");
+    expect_failure([&] { read_text("LUT_3D_SIZE 2\n0 0 0\n0 0" + std::string(70'000, ' ') + "\n"); },
+                   failure::length_error, "ERROR while loading LUT: line 3 is longer than 65536 bytes.");
     std::string garbage;
     for (int i = 0; i < 200000; ++i)
         garbage += static_cast<char>((i * 7919) % 256);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/lut17.h"
 #include "core/lut_data.h"
@@ -29,6 +30,24 @@ TEST(LutData, RefusesEdgesOutsideItsBoundsBeforeAllocating)
     EXPECT_TRUE(lut.name.empty());
     for (const auto& p : lut.points)
         EXPECT_EQ(p, (kl1::float4{0.0f, 0.0f, 0.0f, 0.0f}));
+}
+
+TEST(LutData, TablesOfPointsReadAlreadyCheckTheirEdgeAndCount)
+{
+    // What the readers use: the edge's errors without a table, then a table
+    // made of the points the file really held.
+    EXPECT_EQ(kl1::lut_data::point_count(256), 256u * 256u * 256u);
+    expect_failure([] { kl1::lut_data::point_count(1); }, failure::logic_error, "Edge length must be at least 2");
+    expect_failure([] { kl1::lut_data::point_count(257); }, failure::length_error, "Edge length must be at most 256");
+
+    std::vector<kl1::float4> points(8, kl1::float4{1.0f, 0.5f, 0.25f, 0.125f});
+    const kl1::lut_data lut(2, points);
+    EXPECT_EQ(lut.edge_length, 2u);
+    EXPECT_EQ(lut.points, points);
+    points.pop_back();
+    expect_failure([&] { kl1::lut_data short_table(2, points); }, failure::length_error,
+                   "A table of edge 2 needs edge^3 points");
+    expect_failure([&] { kl1::lut_data no_edge(1, {}); }, failure::logic_error, "Edge length must be at least 2");
 }
 
 TEST(LutData, IdentityHoldsTheGridValues)

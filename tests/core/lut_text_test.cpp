@@ -42,11 +42,47 @@ TEST(LutLineReader, EndsLinesAtLfAndCrLf)
     EXPECT_EQ(read_lines(std::string("x\0y\xff\n", 5)), lines{std::string("x\0y\xff", 4)});
     EXPECT_EQ(read_lines("\xEF\xBB\xBFLUT\n\xEF\xBB\xBF"), (lines{"LUT", "\xEF\xBB\xBF"}));   // only at the start
 
-    // A CR LF split across two blocks of the reader, and lines longer than a block.
+    // A CR LF split across two blocks of the reader, and lines as long as
+    // a line may be, ended or not.
     const std::string before(65535, 'x');
     EXPECT_EQ(read_lines(before + "\r\nz\n"), (lines{before, "z"}));
-    const std::string longer(200000, 'y');
-    EXPECT_EQ(read_lines(longer + "\r\n" + longer), (lines{longer, longer}));
+    const std::string longest(kl1::lut_text::line_reader::max_line_length, 'y');
+    EXPECT_EQ(read_lines(longest + "\r\n" + longest + "\n" + longest), (lines{longest, longest, longest}));
+}
+
+TEST(LutLineReader, RefusesALineLongerThan64KiBNamingIt)
+{
+    const std::size_t most = kl1::lut_text::line_reader::max_line_length;
+    ASSERT_EQ(most, 65536u);
+    struct row {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    };
+    const row rows[] = {
+        {"one byte too long", "a\n\n" + std::string(most + 1, 'x') + "\n", "line 3"},
+        {"one byte too long before its CR LF", std::string(most + 1, 'x') + "\r\nb\n", "line 1"},
+        {"the last line, without a line end", "a\n" + std::string(most + 1, 'x'), "line 2"},
+        {"no line end at all", std::string(5'000'000, '\0'), "line 1"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        temp_folder folder;
+        write_bytes(folder.file("long.txt"), r.bytes);
+        kl1::lut_text::line_reader in(folder.file("long.txt"));
+        std::string line;
+        std::size_t before = 0;
+        try {
+            while (in.next(line))
+                before = in.line_number();
+            ADD_FAILURE() << "read to the end";
+        } catch (const std::length_error& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("ERROR while loading LUT: ") + r.message +
+                                                 " is longer than 65536 bytes.");
+        }
+        EXPECT_LE(line.size(), most + 1) << "never held whole";
+        EXPECT_EQ(before + 1, std::stoul(std::string(r.message).substr(5)));
+    }
 }
 
 TEST(LutFields, SplitAsTheStringHelperSplits)

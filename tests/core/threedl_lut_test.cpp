@@ -196,9 +196,15 @@ TEST(ThreedlReader, RaisesTheErrorOfEachDamage)
 
 TEST(ThreedlReader, SurvivesLongLinesAndBinaryGarbage)
 {
-    // A ramp of millions of fields is refused by its edge, before any table.
-    expect_failure([] { read_text(repeat("0 ", 3'000'000) + "1023\n"); }, failure::length_error, nullptr);
-    expect_coded(read_text("# " + std::string(3'000'000, 'c') + "\n" + ramp_2 + coded_points()));
+    // A ramp of more fields than an edge may have is refused by its edge,
+    // before any table; one of millions is a line too long to be read.
+    expect_failure([] { read_text(repeat("0 ", 300) + "1023\n"); }, failure::length_error,
+                   "Edge length must be at most 256");
+    expect_failure([] { read_text(repeat("0 ", 3'000'000) + "1023\n"); }, failure::length_error,
+                   "ERROR while loading LUT: line 1 is longer than 65536 bytes.");
+    expect_coded(read_text("# " + std::string(65'534, 'c') + "\n" + ramp_2 + coded_points()));
+    expect_failure([] { read_text("# " + std::string(3'000'000, 'c') + "\n" + ramp_2 + coded_points()); },
+                   failure::length_error, "ERROR while loading LUT: line 1 is longer than 65536 bytes.");
     std::string garbage;
     for (int i = 0; i < 200000; ++i)
         garbage += static_cast<char>((i * 7919) % 256);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "core/state_block.h"
@@ -135,6 +136,31 @@ TEST_F(state_fixture, CountsAndLengthsThatPromiseMoreThanTheBlockHoldsAreRefused
     for (const state_bytes& blob : {too_many_entries, negative_length, three_blocks_only})
         EXPECT_FALSE(component->set_state(blob, false));
     expect_untouched();
+}
+
+TEST_F(state_fixture, TableEntriesThatAreNoNumberAreRefusedBeforeAnythingIsApplied)
+{
+    struct row {
+        std::size_t slot;
+        std::size_t entry;   // of the 4913
+        int lane;            // 0 alpha .. 3 blue
+        float value;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // Loaded slots and an unloaded one: any table the block carries comes in.
+    for (const row r : {row{0, 0, 1, nan}, row{2, 4912, 3, -inf}, row{4, 2456, 0, inf}, row{1, 100, 2, nan}}) {
+        state_bytes blob = component->initial();
+        put_slot(blob, 0, shifted_lut(delta(1)), "C:\\looks\\other.cube");
+        kl1::state_block::write(blob, slot_block(r.slot) + 8 + 16 * r.entry + 4 * static_cast<std::size_t>(r.lane),
+                                r.value);
+        EXPECT_FALSE(component->set_state(blob, false)) << "slot " << r.slot << " entry " << r.entry;
+    }
+    expect_untouched();
+    // The largest finite values are numbers and are taken.
+    state_bytes blob = component->initial();
+    kl1::state_block::write(blob, slot_block(3) + 8 + 16 * 7 + 4, std::numeric_limits<float>::max());
+    EXPECT_TRUE(component->set_state(blob, false));
 }
 
 TEST_F(state_fixture, StoredBlockCountsOutsideZeroToFiveReadAllFive)

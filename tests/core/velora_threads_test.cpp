@@ -91,4 +91,64 @@ TEST(VeloraThreads, PixelPassesNeverSeeAHalfBuiltTable)
     EXPECT_EQ(impossible_pixels.load(), 0);
 }
 
+// A host object that counts its events from any thread.
+class counting_host : public kl1::chost_v1 {
+public:
+    using kl1::chost_v1::chost_v1;
+    void on_event(kl1::component_event event) override
+    {
+        if (event.type == kl1::event_parameter_changed_by_host)
+            ++from_host;
+        else if (event.type == kl1::event_parameter_changed)
+            ++from_plugin;
+        kl1::chost_v1::on_event(event);
+    }
+    std::atomic<int> from_host{0}, from_plugin{0};
+};
+
+// A host's frame set-up copies its values into a parameter while its
+// parameter command sets the same parameter on another thread: each set is
+// one step (under ThreadSanitizer: no unguarded access), every set is
+// heard, and the record is always one that a writer set, bounds and all.
+TEST(VeloraThreads, TwoWritersOfOneParameterEachSetItWhole)
+{
+    auto component = std::make_shared<kl1::velora>();
+    auto host = std::make_shared<counting_host>(component);
+    component->set_host(host);
+    auto intensity = std::dynamic_pointer_cast<kl1::cparameter_continuous_v1>(
+        component->get_parameter_by_name("LUT 4 Intensity"));   // -150 .. 150
+    ASSERT_NE(intensity, nullptr);
+
+    constexpr int sets = 2000;
+    std::atomic<bool> go{false};
+    std::atomic<int> foreign{0};
+    auto writer = [&](bool from_host, float base) {
+        while (!go.load()) {
+        }
+        for (int i = 0; i < sets; ++i) {
+            intensity->set(base + static_cast<float>(i % 50), from_host);
+            // What a reader finds is a whole record: the value one writer
+            // set, the parameter's own bounds.
+            const kl1::parameter_value v = intensity->get_value();
+            const float x = v.value.f;
+            const bool ours = (x >= -120.0f && x < -70.0f) || (x >= 60.0f && x < 110.0f);
+            if (!ours || v.min_value.f != -150.0f || v.max_value.f != 150.0f)
+                ++foreign;
+        }
+    };
+    std::thread host_thread(writer, true, -120.0f);
+    std::thread command_thread(writer, false, 60.0f);
+    go = true;
+    host_thread.join();
+    command_thread.join();
+
+    EXPECT_EQ(foreign.load(), 0);
+    EXPECT_EQ(host->from_host.load(), sets);
+    EXPECT_EQ(host->from_plugin.load(), sets);
+    EXPECT_FALSE(intensity->is_untouched());
+    const kl1::parameter_value now = intensity->get_value(), before = intensity->get_previous_value();
+    EXPECT_EQ(now.type, before.type);
+    EXPECT_EQ(intensity->has_changed(), now.value.f != before.value.f);
+}
+
 } // namespace

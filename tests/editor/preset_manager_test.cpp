@@ -288,6 +288,15 @@ TEST_F(PresetTest, DeleteRemovesOnlyThePresetsOwnFile)
     fs::remove(fs::u8path(outside));
 }
 
+// n CJK characters, three bytes each in UTF-8.
+std::string cjk(int n)
+{
+    std::string name;
+    for (int i = 0; i < n; ++i)
+        name += "\xE8\x89\xB2";   // U+8272
+    return name;
+}
+
 TEST_F(PresetTest, NamesThatCannotBeAFileInTheFolderAreRefusedBeforeAnythingIsWritten)
 {
     struct row {
@@ -330,6 +339,17 @@ TEST_F(PresetTest, NamesThatCannotBeAFileInTheFolderAreRefusedBeforeAnythingIsWr
         {"lpt5.look", "reserved by Windows"},
         {"COM\xC2\xB9", "reserved by Windows"},
         {"LPT\xC2\xB3", "reserved by Windows"},
+        {"CONIN$", "reserved by Windows"},
+        {"CONOUT$", "reserved by Windows"},
+        {"conin$.x", "reserved by Windows"},
+        // Measured in the bytes a file system may store: with ".json" at
+        // most 255.
+        {std::string(251, 'a'), "too long"},
+        {std::string(255, 'a'), "too long"},
+        {std::string(300, 'a'), "too long"},
+        {std::string(4000, 'a'), "too long"},
+        {cjk(84), "too long"},    // 252 bytes
+        {cjk(100), "too long"},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE("name \"" + r.name + "\"");
@@ -345,7 +365,8 @@ TEST_F(PresetTest, NamesThatCannotBeAFileInTheFolderAreRefusedBeforeAnythingIsWr
     // Names that only look alike are files like any other, and come back
     // from the listing as they were typed.
     const std::vector<std::string> accepted = {"COM10", "CONSOLE", "LPT", "con-x", "a.b", "a..b", " lead",
-                                               "Gr\xC3\xBCn", "50% warmer", "Look (v2)", ".hidden", "json"};
+                                               "Gr\xC3\xBCn", "50% warmer", "Look (v2)", ".hidden", "json",
+                                               "CONIN", "CONOUT$x", std::string(250, 'b'), cjk(83)};
     for (const auto& name : accepted) {
         EXPECT_EQ(preset_manager::preset_name_problem(name, kl1::language_english), "") << name;
         EXPECT_EQ(presets.save_preset(name, false), preset_manager::preset_saved) << name;
@@ -440,9 +461,16 @@ struct LoadTest : PresetTest {
         return text.replace(first, good.find(',', first) - first, value);
     }
     std::string without_state() const { return good.substr(0, good.find(",\n\t\"plugin_state\"")) + "\n}"; }
+    // good with a state block that the component takes and that sets no
+    // parameter (a header with no entries): what stays is what the elements
+    // did after the reset.
+    std::string with_empty_state() const { return with_state("9", "115,49,118,99,0,0,0,0,0"); }
+    std::string with_state(const std::string& size, const std::string& elements) const
+    {
+        return good.substr(0, good.find(",\n\t\"plugin_state_size\"")) + ",\n\t\"plugin_state_size\":" + size +
+               ",\n\t\"plugin_state\":[" + elements + "]\n}";
+    }
     bool untouched() { return c.component->gain() == -10.0f && c.component->steps() == 5; }
-    // Reset, then set from the file's parameters; the state not applied.
-    bool set_from_parameters() { return c.component->gain() == 25.0f && c.component->steps() == -1; }
 
     std::string good;
 };
@@ -511,7 +539,7 @@ TEST_F(LoadTest, AFileWithoutPluginNameIsLoaded)
     EXPECT_EQ(c.component->steps(), -1);
 }
 
-TEST_F(LoadTest, AStateBlockThatFailsItsChecksFailsTheLoadAfterTheParameters)
+TEST_F(LoadTest, AStateBlockThatFailsItsChecksFailsTheLoadWithNothingChanged)
 {
     const std::size_t size_at = good.find("\"plugin_state_size\":") + 20;
     const std::string size = good.substr(size_at, good.find(',', size_at) - size_at);
@@ -528,6 +556,7 @@ TEST_F(LoadTest, AStateBlockThatFailsItsChecksFailsTheLoadAfterTheParameters)
         {"a huge size", edited("\"plugin_state_size\":" + size, "\"plugin_state_size\":1e10")},
         {"a size as text", edited("\"plugin_state_size\":" + size, "\"plugin_state_size\":\"" + size + "\"")},
         {"a byte of 256", with_first_state_byte("256")},
+        {"a byte of 300", with_first_state_byte("300")},
         {"a byte of -1", with_first_state_byte("-1")},
         {"a byte of 4294967296", with_first_state_byte("4294967296")},
         {"a byte as text", with_first_state_byte("\"115\"")},
@@ -540,18 +569,30 @@ TEST_F(LoadTest, AStateBlockThatFailsItsChecksFailsTheLoadAfterTheParameters)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         move_away();
+        c.host->events.clear();
         EXPECT_FALSE(load(r.text));
-        EXPECT_TRUE(set_from_parameters());
-        EXPECT_TRUE(c.component->param<kl1::cparameter_boolean_v1>("Enabled")->get());
+        EXPECT_TRUE(untouched());
+        EXPECT_FALSE(c.component->param<kl1::cparameter_boolean_v1>("Enabled")->get());
+        // Only a block that the component itself refuses is tried at all.
+        if (&r != &rows[std::size(rows) - 1]) {
+            EXPECT_EQ(c.host->count(kl1::event_parameter_changed), 0u);
+        }
     }
+    // Many bytes out of range.
+    std::string minus_ones = "-1";
+    for (int i = 1; i < 400000; ++i)
+        minus_ones += ",-1";
+    move_away();
+    EXPECT_FALSE(load(with_state("400000", minus_ones)));
+    EXPECT_TRUE(untouched());
     // The first byte is the block's own: 115, the 's' of its magic.
     EXPECT_TRUE(load(with_first_state_byte("115")));
 }
 
 TEST_F(LoadTest, ElementsAreAppliedByIdAndNameAndTheirOwnType)
 {
-    // Files without a state block, which would put everything back: what
-    // stays is what the elements did after the reset (Gain 100, Steps 1).
+    // Files whose state block sets no parameter: what stays is what the
+    // elements did after the reset (Gain 100, Steps 1).
     const std::string gain_id = std::to_string(kl1::id("Gain").value());
     struct row {
         const char* what;
@@ -581,12 +622,12 @@ TEST_F(LoadTest, ElementsAreAppliedByIdAndNameAndTheirOwnType)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        std::string text = without_state();
+        std::string text = with_empty_state();
         const std::size_t at = text.find(r.from);
         ASSERT_NE(at, std::string::npos) << r.from;
         text.replace(at, r.from.size(), r.to);
         move_away();
-        EXPECT_FALSE(load(text));
+        EXPECT_TRUE(load(text));
         EXPECT_EQ(c.component->gain(), r.gain);
         EXPECT_EQ(c.component->steps(), r.steps);
     }
@@ -594,14 +635,14 @@ TEST_F(LoadTest, ElementsAreAppliedByIdAndNameAndTheirOwnType)
 
 TEST_F(LoadTest, BooleansAndColoursFollowTheirElements)
 {
-    const std::string no_state = without_state();
+    const std::string no_state = with_empty_state();
     auto enabled = c.component->param<kl1::cparameter_boolean_v1>("Enabled");
     auto tint = c.component->param<kl1::cparameter_color_v1>("Tint");
     const auto with = [&](const std::string& from, const std::string& to) {
         std::string text = no_state;
         text.replace(text.find(from), from.size(), to);
         enabled->set(false, false);
-        EXPECT_FALSE(load(text));
+        EXPECT_TRUE(load(text));
     };
     with("\"param_value\":true", "\"param_value\":true");
     EXPECT_TRUE(enabled->get());
@@ -689,6 +730,22 @@ TEST_F(PresetTest, AVeloraPresetRestoresItsParametersAndLutSlots)
                            [](const kl1::float4& a, const kl1::float4& b) {
                                return a.a == b.a && a.r == b.r && a.g == b.g && a.b == b.b;
                            }));
+
+    // A preset whose block the component reads part way (the third slot's
+    // tag is broken) fails, and leaves parameters and slots as they were.
+    state_bytes broken = saved;
+    broken[8 + 48 * 23 + 8 + 78876 * 2] = 'x';
+    std::string list;
+    for (const std::uint8_t b : broken)
+        list += (list.empty() ? "" : ",") + std::to_string(b);
+    const std::string from = "\"plugin_state\":[";
+    const std::size_t at = text.find(from) + from.size();
+    write_bytes(path_of("broken"), std::string(text).replace(at, text.find(']', at) - at, list));
+    ASSERT_TRUE(v.component->restore_initial_state());
+    const state_bytes before = v.component->get_state();
+    EXPECT_FALSE(velora_presets.load_preset(path_of("broken")));
+    EXPECT_EQ(v.component->get_state(), before);
+    EXPECT_FALSE(v.component->is_loaded(0));
 }
 
 } // namespace

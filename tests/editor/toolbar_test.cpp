@@ -280,6 +280,26 @@ TEST_F(ToolbarTest, ANameThatCannotBeAPresetFileIsRefusedWithAMessage)
     }
 }
 
+TEST_F(ToolbarTest, APresetThatCannotBeWrittenIsReportedAndNotListed)
+{
+    open_editor();
+    const std::string name = preset_name("blocked");
+    // A folder where the file would go: the write cannot replace it.
+    const std::string path = bar().preset_folder() + "\\" + name + ".json";
+    std::filesystem::create_directory(std::filesystem::u8path(path));
+    type_preset_name(name);
+    std::wstring message;
+    EXPECT_EQ(press(bar().save_button, {[&](HWND box) {
+                  message = velora_test::box_message(box);
+                  velora_test::press_first(box);
+              }}),
+              1);
+    std::filesystem::remove(std::filesystem::u8path(path));
+    EXPECT_EQ(message, L"Error saving preset");
+    EXPECT_EQ(bar().preset_menu->getCurrentIndex(true), 0) << "nothing was selected";
+    EXPECT_FALSE(delete_enabled());
+}
+
 TEST_F(ToolbarTest, ChoosingAPresetLoadsItAndDeletingAsksFirst)
 {
     const std::string lut = write_cube("look.cube", {0, 0.05f, 0, 0});

@@ -13,13 +13,25 @@
 
 namespace velora_fuzz {
 
+// The folder of the input file: TMPDIR when set, else memory (/dev/shm)
+// where the system has it. Rewriting a file on a disk's journal costs more
+// than most runs of a reader.
+inline std::string input_folder()
+{
+    const char* dir = std::getenv("TMPDIR");
+    if (dir != nullptr && *dir != '\0')
+        return dir;
+    if (access("/dev/shm", W_OK) == 0)
+        return "/dev/shm";
+    return "/tmp";
+}
+
 // Writes the input into the process's input file and returns its path.
 inline const std::string& write_input(const std::uint8_t* data, std::size_t size)
 {
     // Never destroyed: the removal at exit still needs it.
     static const std::string& path = *new std::string([] {
-        const char* dir = std::getenv("TMPDIR");
-        std::string pattern = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/velora_fuzz_XXXXXX";
+        std::string pattern = input_folder() + "/velora_fuzz_XXXXXX";
         const int fd = mkstemp(pattern.data());
         if (fd < 0)
             std::abort();

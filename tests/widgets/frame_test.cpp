@@ -1,6 +1,12 @@
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <set>
 #include <thread>
 
 #include "support/widget_fixture.h"
+#include "widgets/coffscreencontext.h"
+#include "widgets/win32/platform.h"
 
 namespace {
 
@@ -22,6 +28,47 @@ public:
 };
 
 class FrameTest : public widget_fixture {};
+
+// The ids of this process's threads.
+std::set<DWORD> own_threads()
+{
+    std::set<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId())
+            ids.insert(entry.th32ThreadID);
+    CloseHandle(snapshot);
+    return ids;
+}
+
+// What a frame and an offscreen context drew with goes when the last of them
+// goes. Kept to the process's end (or to the unloading of the plug-in file),
+// Wine's Direct3D device behind Direct2D and its thread are torn down while
+// the process exits, and the heap is found corrupted then.
+TEST_F(FrameTest, NothingThatDrawsOutlivesTheLastFrame)
+{
+    const std::set<DWORD> before = own_threads();
+    open_frame(100, 50);
+    frame->addView(new counting_view(CRect(10, 10, 20, 20)));
+    driver->pump();
+    {
+        auto offscreen = COffscreenContext::create(frame, 40, 20);
+        ASSERT_TRUE(offscreen);
+        offscreen->beginDraw();
+        offscreen->setFillColor(CColor(1, 2, 3, 255));
+        offscreen->drawRect(CRect(0, 0, 40, 20), kDrawFilled);
+        offscreen->endDraw();
+        ASSERT_NE(offscreen->getBitmap(), nullptr);
+    }
+    EXPECT_TRUE(win32::d2d_use::held());
+    driver.reset();
+    frame->close();
+    frame = nullptr;
+    EXPECT_FALSE(win32::d2d_use::held());
+    EXPECT_EQ(own_threads(), before) << "a thread that the drawing started still runs";
+}
 
 TEST_F(FrameTest, InvalidatedViewsAreDrawnAtTheIdleStepOnly)
 {

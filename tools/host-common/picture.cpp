@@ -84,10 +84,20 @@ picture read_png(const std::filesystem::path& path)
     image.rgba.resize(static_cast<std::size_t>(w) * h * 4);
     const std::string undecodable = name + ": its pixels cannot be decoded";
 
-    // 16-bit RGB(A) files are taken as they are; everything else through
-    // the codecs' 8-bit BGRA, which every converter offers.
+    // 16-bit RGB(A) and grey files are taken as they are; everything else
+    // through the codecs' 8-bit BGRA, which every converter offers.
     WICPixelFormatGUID format{};
     need(source->GetPixelFormat(&format), name, exit_bad_input);
+    if (format == GUID_WICPixelFormat16bppGray) {
+        std::vector<std::uint16_t> grey(static_cast<std::size_t>(w) * h);
+        need(source->CopyPixels(nullptr, w * 2, static_cast<UINT>(grey.size() * 2), reinterpret_cast<BYTE*>(grey.data())),
+             undecodable, exit_bad_input);
+        for (std::size_t i = 0; i < grey.size(); ++i) {
+            std::fill_n(&image.rgba[i * 4], 3, grey[i]);
+            image.rgba[i * 4 + 3] = 65535;
+        }
+        return image;
+    }
     if (format == GUID_WICPixelFormat64bppRGBA) {
         need(source->CopyPixels(nullptr, w * 8, static_cast<UINT>(image.rgba.size() * 2),
                                 reinterpret_cast<BYTE*>(image.rgba.data())),

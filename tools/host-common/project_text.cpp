@@ -2,8 +2,6 @@
 
 #include "tools/host-common/replace_file.h"
 
-#include <windows.h>
-
 #include <fstream>
 
 #include "tools/host-common/host_error.h"

@@ -1,6 +1,12 @@
 #include "tools/host-common/replace_file.h"
 
+#ifdef _WIN32
 #include <windows.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#endif
 
 #include <atomic>
 #include <exception>
@@ -19,7 +25,12 @@ std::filesystem::path fresh_name(const std::filesystem::path& target)
 {
     static std::atomic<unsigned> count{0};
     std::filesystem::path name = target;
-    name += L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++count) + L".part";
+#ifdef _WIN32
+    const auto process = static_cast<unsigned long>(GetCurrentProcessId());
+#else
+    const auto process = static_cast<unsigned long>(getpid());
+#endif
+    name += "." + std::to_string(process) + "-" + std::to_string(++count) + ".part";
     return name;
 }
 
@@ -32,8 +43,10 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-std::string system_message(DWORD error)
+#ifdef _WIN32
+std::string last_error()
 {
+    const DWORD error = GetLastError();
     wchar_t* text = nullptr;
     const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
                                        | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -47,6 +60,14 @@ std::string system_message(DWORD error)
         out += ": " + utf8_of(std::filesystem::path(message));
     return out;
 }
+#else
+// The portable trees (the fuzzers) build this too.
+std::string last_error()
+{
+    const int error = errno;
+    return "error " + std::to_string(error) + ": " + std::strerror(error);
+}
+#endif
 
 } // namespace
 
@@ -63,9 +84,9 @@ void replace_file(const std::filesystem::path& target,
                          known != nullptr ? known->exit_code : exit_bad_input);
     }
     if (!kl1::replace_file(utf8_of(fresh), utf8_of(target))) {
-        const DWORD error = GetLastError();
+        const std::string error = last_error();
         kl1::remove_file(utf8_of(fresh));
-        throw host_error("cannot write " + utf8_of(target) + " (" + system_message(error)
+        throw host_error("cannot write " + utf8_of(target) + " (" + error
                              + "); the file there is as it was",
                          exit_bad_input);
     }

@@ -51,7 +51,8 @@ void set_from_text(host_parameter_object& p, const std::string& text)
         }
         char* end = nullptr;
         const double d = std::strtod(word.c_str(), &end);
-        if (word.empty() || end == nullptr || *end != '\0')
+        // "nan" and "inf" read as numbers, but no parameter holds them.
+        if (word.empty() || end == nullptr || *end != '\0' || !std::isfinite(d))
             throw host_error("\"" + text + "\" is no value of the parameter \"" + p.name + "\" ("
                                  + (n == 4 ? "four numbers: red green blue alpha" : "a number") + ")",
                              exit_usage);

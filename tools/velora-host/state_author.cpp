@@ -1,9 +1,6 @@
 #include "tools/velora-host/state_author.h"
 
-#include <sodium.h>
-
-#include <cstring>
-
+#include "hosts/common/state_text.h"
 #include "tools/host-common/state_author.h"
 #include "tools/velora-host/stand_in_host.h"
 
@@ -14,20 +11,12 @@ std::string author_state(const std::string& state, const std::vector<lut_choice>
     const char* holder = "the stored binaryStateParam";
     std::vector<std::uint8_t> block;
     if (!state.empty()) {
-        block.assign(state.size() / 4 * 3, 0);
-        std::size_t n = 0;
-        if (sodium_base642bin(block.data(), block.size(), state.data(), state.size(), nullptr, &n, nullptr,
-                              sodium_base64_VARIANT_ORIGINAL)
-                != 0
-            || n == 0)
+        const auto decoded = kl1::state_from_text(state);
+        if (!decoded)
             throw host_error(std::string(holder) + " is not a state of this plug-in", exit_bad_input);
-        block.resize(n);
+        block = *decoded;
     }
-    block = stand_in::author_state_block(block, luts, holder);
-    std::string text(sodium_base64_ENCODED_LEN(block.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(text.data(), text.size(), block.data(), block.size(), sodium_base64_VARIANT_ORIGINAL);
-    text.resize(std::strlen(text.c_str()));
-    return text;
+    return kl1::state_to_text(stand_in::author_state_block(block, luts, holder));
 }
 
 } // namespace velora_host

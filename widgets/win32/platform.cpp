@@ -24,17 +24,54 @@ void ensure_com()
     }
 }
 
-ID2D1Factory* d2d_factory()
+namespace {
+
+struct shared_d2d {
+    std::mutex lock;
+    ID2D1Factory* factory = nullptr;
+    std::size_t uses = 0;
+};
+
+// Never destroyed: a use that ends during the process's exit still finds it.
+shared_d2d& d2d_state()
 {
-    static ID2D1Factory* factory = [] {
-        ID2D1Factory* f = nullptr;
+    static shared_d2d& state = *new shared_d2d;
+    return state;
+}
+
+} // namespace
+
+d2d_use::d2d_use()
+{
+    shared_d2d& s = d2d_state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!s.factory) {
         D2D1_FACTORY_OPTIONS options{};
         if (FAILED(D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), &options,
-                                     reinterpret_cast<void**>(&f))))
-            f = nullptr;
-        return f;
-    }();
-    return factory;
+                                     reinterpret_cast<void**>(&s.factory))))
+            s.factory = nullptr;
+    }
+    ++s.uses;
+    factory_ = s.factory;
+}
+
+d2d_use::~d2d_use()
+{
+    shared_d2d& s = d2d_state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (--s.uses == 0 && s.factory) {
+        // Render targets and device bitmaps still alive keep their own
+        // references; the factory and its device go with the last of them.
+        s.factory->Release();
+        s.factory = nullptr;
+    }
+}
+
+bool d2d_use::held()
+{
+    shared_d2d& s = d2d_state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.factory != nullptr;
 }
 
 IDWriteFactory* dwrite_factory()

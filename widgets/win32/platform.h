@@ -16,10 +16,30 @@
 
 namespace VSTGUI::win32 {
 
+// The Direct2D factory, shared while anything draws: every frame and
+// offscreen context holds a use of it, and the last use to end releases it.
+// It must not outlive them: on Wine it owns a Direct3D device with a thread
+// of its own, and a device kept to the end of the process (or to the
+// unloading of the plug-in file, where nothing may be released) is torn
+// down while that thread is cut off, corrupting the heap at exit.
+class d2d_use {
+public:
+    d2d_use();
+    ~d2d_use();
+    d2d_use(const d2d_use&) = delete;
+    d2d_use& operator=(const d2d_use&) = delete;
+    // Null when the system cannot make the factory.
+    ID2D1Factory* factory() const { return factory_; }
+    // Whether any use holds the factory now.
+    static bool held();
+
+private:
+    ID2D1Factory* factory_ = nullptr;
+};
+
 // Process-wide factories, made on first use and kept for the life of the
-// process (releasing COM objects while the module unloads is not safe).
-// Null when the system cannot make them.
-ID2D1Factory* d2d_factory();
+// process (releasing COM objects while the module unloads is not safe);
+// neither owns a thread or a device. Null when the system cannot make them.
 IDWriteFactory* dwrite_factory();
 IWICImagingFactory* wic_factory();
 

@@ -200,6 +200,32 @@ TEST_F(sync_fixture, AHostChangeOfTheStateAfterCreationReachesTheComponentOnce)
     EXPECT_FALSE(s.log.contains("State changed by the host"));
 }
 
+TEST_F(sync_fixture, AStoredStateReadsTheSameWithAllPartOrNoneOfItsPadding)
+{
+    // The probe takes a block with a byte more than its own: 226 bytes, a
+    // text with two "=" at its end.
+    std::vector<std::uint8_t> block = probe_state(0.25f, false);
+    block.push_back(7);
+    const std::string text = velora_test::base64(block);
+    ASSERT_EQ(text.substr(text.size() - 2), "==");
+    for (const std::size_t cut : {0u, 1u, 2u}) {
+        s.log.clear();
+        auto e = s.create([&](auto& fx) { param(fx, "binaryStateParam").text = text.substr(0, text.size() - cut); });
+        ASSERT_TRUE(e) << cut;
+        EXPECT_TRUE(s.log.contains("probe state restored")) << cut;
+        EXPECT_FALSE(s.log.contains("Stored state refused")) << cut;
+        EXPECT_EQ(s.host.destroy(*e), ofx::stat_ok);
+    }
+}
+
+TEST_F(sync_fixture, AnEmptyStateIsANewInstanceNotADamagedOne)
+{
+    auto e = s.create([](auto& fx) { param(fx, "binaryStateParam").text = ""; });
+    ASSERT_TRUE(e);
+    EXPECT_FALSE(s.log.contains("Stored state refused"));
+    EXPECT_FLOAT_EQ(red_after_render(*e, 0.0), 0.8f);
+}
+
 TEST_F(sync_fixture, DamagedOrForeignStatesLeaveTheComponentAsItWas)
 {
     struct case_t {
@@ -211,10 +237,10 @@ TEST_F(sync_fixture, DamagedOrForeignStatesLeaveTheComponentAsItWas)
     const auto whole = probe_state(0.5f, false);
     const std::vector<std::uint8_t> truncated(whole.begin(), whole.begin() + 60);
     const case_t cases[] = {
-        {"empty", "", "Stored state refused: not Base64."},
         {"not Base64", "@@@not base64@@@", "Stored state refused: not Base64."},
         {"Base64 with a line break", "cHJi\nMQ==", "Stored state refused: not Base64."},
-        {"too short to decode", "QQ", "Stored state refused: not Base64."},
+        {"too short to be a block", "QQ", "Stored state refused by the component"},
+        {"a character changed", "cHJ@MQ==", "Stored state refused: not Base64."},
         {"foreign block", velora_test::base64({'H', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}),
          "Stored state refused by the component"},
         {"truncated block", velora_test::base64(truncated), "Stored state refused by the component"},

@@ -42,15 +42,18 @@ void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<s
     put32(png, crc32(body, 0));
 }
 
-// A 16-bit RGBA PNG written by hand, byte for byte as the format says
-// (samples big-endian, the image data as one stored deflate block).
-std::vector<std::uint8_t> handmade_png(int w, int h, const std::vector<std::uint16_t>& rgba)
+// A 16-bit PNG written by hand, byte for byte as the format says (samples
+// big-endian, the image data as one stored deflate block): RGBA (colour
+// type 6), grey (0) or grey and alpha (4).
+std::vector<std::uint8_t> handmade_png(int w, int h, const std::vector<std::uint16_t>& samples,
+                                       std::uint8_t colour_type = 6)
 {
+    const int channels = colour_type == 6 ? 4 : colour_type == 4 ? 2 : colour_type == 2 ? 3 : 1;
     std::vector<std::uint8_t> raw;
     for (int y = 0; y < h; ++y) {
         raw.push_back(0);
-        for (int i = 0; i < w * 4; ++i) {
-            const std::uint16_t v = rgba[static_cast<std::size_t>(y * w * 4 + i)];
+        for (int i = 0; i < w * channels; ++i) {
+            const std::uint16_t v = samples[static_cast<std::size_t>(y * w * channels + i)];
             raw.push_back(static_cast<std::uint8_t>(v >> 8));
             raw.push_back(static_cast<std::uint8_t>(v));
         }
@@ -69,7 +72,7 @@ std::vector<std::uint8_t> handmade_png(int w, int h, const std::vector<std::uint
     std::vector<std::uint8_t> header;
     put32(header, static_cast<std::uint32_t>(w));
     put32(header, static_cast<std::uint32_t>(h));
-    header.insert(header.end(), {16, 6, 0, 0, 0});
+    header.insert(header.end(), {16, colour_type, 0, 0, 0});
     chunk(png, "IHDR", header);
     chunk(png, "IDAT", z);
     chunk(png, "IEND", {});
@@ -99,6 +102,37 @@ TEST(HostPicture, SixteenBitFilesKeepEverySampleThroughReadAndWrite)
     const velora_host::picture eight = velora_host::read_png(dir / "out8.png");
     EXPECT_EQ(eight.rgba[0], 0x1212) << "0x1234 as 8 bits is 0x12, read back times 257";
     EXPECT_EQ(eight.rgba[3], 0xffff);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
+TEST(HostPicture, SixteenBitGreyFilesAreReadAsSixteenBits)
+{
+    // Values whose low bytes differ from their high bytes: an 8-bit read
+    // (or a swapped one) cannot give them back.
+    const std::vector<std::uint16_t> grey = {0x1234, 0x0001, 0xfffe, 0x8000, 0x00ff, 0x7f80};
+    const fs::path dir = fs::temp_directory_path() / ("velora-grey-" + std::to_string(GetCurrentProcessId()));
+    fs::create_directories(dir);
+    auto write = [&](const char* file, const std::vector<std::uint8_t>& png) {
+        std::ofstream(dir / file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                          static_cast<std::streamsize>(png.size()));
+        return velora_host::read_png(dir / file);
+    };
+    const velora_host::picture plain = write("grey.png", handmade_png(3, 2, grey, 0));
+    std::vector<std::uint16_t> with_alpha;
+    for (std::size_t i = 0; i < grey.size(); ++i)
+        with_alpha.insert(with_alpha.end(), {grey[i], static_cast<std::uint16_t>(0x0102 * (i + 1))});
+    const velora_host::picture alpha = write("grey-alpha.png", handmade_png(3, 2, with_alpha, 4));
+    ASSERT_EQ(plain.rgba.size(), 6u * 4u);
+    ASSERT_EQ(alpha.rgba.size(), 6u * 4u);
+    for (std::size_t i = 0; i < grey.size(); ++i) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(plain.rgba[i * 4 + c], grey[i]) << "pixel " << i;
+            EXPECT_EQ(alpha.rgba[i * 4 + c], grey[i]) << "pixel " << i;
+        }
+        EXPECT_EQ(plain.rgba[i * 4 + 3], 65535);
+        EXPECT_EQ(alpha.rgba[i * 4 + 3], with_alpha[i * 2 + 1]);
+    }
     std::error_code ignored;
     fs::remove_all(dir, ignored);
 }

@@ -20,6 +20,7 @@
 #include "core/velora.h"
 #include "editor/velora_ui.h"
 #include "editor/window.h"
+#include "hosts/common/state_text.h"
 #include "hosts/ofx/ofx_instances.h"
 #include "hosts/ofx/ofx_suites.h"
 #include "ofx_session.h"
@@ -218,6 +219,124 @@ TEST_F(linked_plugin, TheUserLoadsALutAndDragsASliderAndTheFrameTheHostAndTheSta
     EXPECT_GT(changed, in.width() * in.height() / 2) << "the look changes most pixels";
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+}
+
+// A stored state the effect cannot read: the editor says so when it opens,
+// and the host's copy stays as it was until the user changes something.
+struct unread_state : linked_plugin {
+    std::unique_ptr<velora_host::host_effect> damaged;
+    std::string stored;
+
+    void SetUp() override
+    {
+        linked_plugin::SetUp();
+        // A real state with a LUT in slot 1, its text damaged in four places.
+        std::shared_ptr<kl1::icomponent_v1> maker(create_ccomponent());
+        maker->set_host(std::make_shared<kl1::chost_v1>(maker));
+        ASSERT_TRUE(std::dynamic_pointer_cast<kl1::velora>(maker)->load_lut(
+            velora_host::utf8_of(velora_host::path_of(luts + "/warm-film.cube")), 0));
+        stored = kl1::state_to_text(maker->get_state());
+        for (std::size_t at : {std::size_t{100}, stored.size() / 3, stored.size() / 2, stored.size() - 10})
+            stored[at] = '!';
+        damaged = host->new_instance();
+        param(*damaged, "binaryStateParam").text = stored;
+        ASSERT_EQ(host->create(*damaged), ofx::stat_ok);
+        ASSERT_TRUE(log.contains("Stored state refused: not Base64."));
+    }
+
+    std::shared_ptr<kl1::velora> damaged_component()
+    {
+        const auto entry = kl1::openfx::instance_map.find(damaged->props.get_pointer("OfxPropInstanceData"));
+        return entry ? std::dynamic_pointer_cast<kl1::velora>(entry->component) : nullptr;
+    }
+
+    // Opens the editor by "Open GUI" and a render; the user answers the
+    // first message box, makes `change` on the editor's thread and closes
+    // the window. The message box's text, or empty when none came.
+    std::wstring edit(const std::function<void(kl1::velora&)>& change, std::wstring* owner_class = nullptr)
+    {
+        velora_test::host_main_window main_window;
+        frame in = velora_host::frame_from_picture(velora_host::make_test_chart(64, 36), "OfxBitDepthFloat");
+        frame out = frame::make("OfxBitDepthFloat", in.bounds);
+        const auto component = damaged_component();
+        std::wstring message, owner;
+        EXPECT_EQ(host->changed(*damaged, "Open GUI"), ofx::stat_ok);
+        std::thread user([&] {
+            {
+                velora_test::dialog_sequence answers({[&](HWND box) {
+                                                          message = velora_test::box_message(box);
+                                                          wchar_t name[64] = {};
+                                                          GetClassNameW(GetWindow(box, GW_OWNER), name, 64);
+                                                          owner = name;
+                                                          velora_test::press_first(box);
+                                                      }},
+                                                     3000);
+            }
+            HWND editor = nullptr;
+            for (int i = 0; i < 3000 && (editor = velora_test::find_editor_window()) == nullptr; ++i)
+                Sleep(10);
+            if (editor == nullptr)
+                return;
+            if (change)
+                velora_test::run_on_window_thread(editor, [&] { change(*component); });
+            PostMessageW(editor, WM_CLOSE, 0, 0);
+        });
+        EXPECT_EQ(host->render(*damaged, &in, &out, in.bounds, 1.0), ofx::stat_ok);
+        user.join();
+        if (owner_class)
+            *owner_class = owner;
+        return message;
+    }
+};
+
+TEST_F(unread_state, TheEditorSaysSoAndClosingItWithoutAChangeKeepsTheStoredText)
+{
+    std::wstring owner;
+    const std::wstring message = edit({}, &owner);
+    EXPECT_EQ(message, L"The settings stored with this effect could not be read: its text is damaged. The editor "
+                       L"shows the default settings. The stored settings are kept until you change something here.");
+    EXPECT_EQ(owner.rfind(L"kl_window", 0), 0u) << "owned by the editor window, not " << owner.size();
+    auto& state = param(*damaged, "binaryStateParam");
+    EXPECT_TRUE(state.writes.empty());
+    EXPECT_EQ(state.text, stored);
+    EXPECT_TRUE(log.contains("the stored state that could not be read stays as it is"));
+
+    // Opening it again says so again: nothing has replaced the stored text.
+    EXPECT_FALSE(edit({}).empty());
+    EXPECT_EQ(param(*damaged, "binaryStateParam").text, stored);
+}
+
+TEST_F(unread_state, AChangeInTheEditorWritesTheNewStateAndTheMessageEnds)
+{
+    const std::wstring message = edit([](kl1::velora& c) {
+        auto p = c.get_parameter_by_name("Master All");
+        kl1::parameter_value v = p->get_value();
+        v.value.f = 40.0f;
+        p->set_value(v, false);
+    });
+    EXPECT_FALSE(message.empty());
+    auto& state = param(*damaged, "binaryStateParam");
+    ASSERT_EQ(state.writes.size(), 1u);
+    const auto block = kl1::state_from_text(state.text);
+    ASSERT_TRUE(block);
+    ASSERT_EQ(block->size(), 395500u);
+    float master_all = 0.0f;
+    std::memcpy(&master_all, block->data() + 8 + 48 * 19 + 4, sizeof master_all);
+    EXPECT_EQ(master_all, 40.0f);
+
+    // The host holds a state of ours now: no message, and the next close
+    // stores as always.
+    EXPECT_TRUE(edit({}).empty());
+    EXPECT_EQ(state.writes.size(), 2u);
+}
+
+// A new instance has nothing stored: no message, and its state is stored
+// after the editor as always.
+TEST_F(unread_state, ANewInstanceShowsNoMessage)
+{
+    std::swap(damaged, e);
+    EXPECT_TRUE(edit({}).empty());
+    EXPECT_EQ(param(*damaged, "binaryStateParam").writes.size(), 1u);
 }
 
 } // namespace
