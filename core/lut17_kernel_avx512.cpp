@@ -6,6 +6,8 @@
 // own warning takes for an uninitialised value.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+#include <cstdint>
+
 #include "core/lut17_kernel_wide.h"
 
 namespace kl1::lut17_kernels {
@@ -28,13 +30,23 @@ struct avx512 {
     {
         return (_mm512_cmple_epu32_mask(k, _mm512_set1_epi32(16)) & 0xEEEE) == 0xEEEE;
     }
-    static void store_indices(std::int32_t* out, ints k) { _mm512_storeu_si512(out, k); }
+    // Stored a 128-bit group at a time: a 512-bit store read back as
+    // single ints stalls the loads that follow.
+    static void store_indices(std::int32_t* out, ints k)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm512_castsi512_si128(k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm512_extracti32x4_epi32(k, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm512_extracti32x4_epi32(k, 2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm512_extracti32x4_epi32(k, 3));
+    }
     static reg entries(const float* const (&p)[pixels])
     {
-        __m512 v = _mm512_castps128_ps512(_mm_load_ps(p[0]));
-        v = _mm512_insertf32x4(v, _mm_load_ps(p[1]), 1);
-        v = _mm512_insertf32x4(v, _mm_load_ps(p[2]), 2);
-        return _mm512_insertf32x4(v, _mm_load_ps(p[3]), 3);
+        // Two 256-bit halves joined: inserting into a 512-bit register
+        // one entry at a time is much slower.
+        const __m256 low = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(p[0])), _mm_load_ps(p[1]), 1);
+        const __m256 high = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(p[2])), _mm_load_ps(p[3]), 1);
+        return _mm512_castpd_ps(
+            _mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_castps_pd(low)), _mm256_castps_pd(high), 1));
     }
     static reg red(reg w) { return _mm512_permute_ps(w, 0x55); }
     static reg green(reg w) { return _mm512_permute_ps(w, 0xAA); }
@@ -46,7 +58,15 @@ struct avx512 {
 
 void run_avx512(const float* table, const float* in, float* out, std::size_t n)
 {
-    run_wide<avx512, run_avx2>(table, in, out, n);
+    // Whole-register loads of the pixels that straddle no cache line: the
+    // few pixels before the first 64-byte boundary go through AVX2.
+    // (No std::min here: nothing inline from elsewhere is compiled in this file.)
+    std::size_t lead = (64 - reinterpret_cast<std::uintptr_t>(in) % 64) % 64 / 16;
+    if (lead > n)
+        lead = n;
+    if (lead > 0)
+        run_avx2(table, in, out, lead);
+    run_wide<avx512, run_avx2>(table, in + 4 * lead, out + 4 * lead, n - lead);
 }
 
 } // namespace kl1::lut17_kernels

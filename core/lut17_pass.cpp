@@ -3,6 +3,7 @@
 #include "core/lut17_pass.h"
 
 #include <cstdint>
+#include <string>
 
 #include "core/lut17_kernels.h"
 
@@ -72,9 +73,18 @@ std::vector<lut17_kernel_path> lut17_kernel_paths()
     return paths;
 }
 
+// AVX2 where the processor has it: the AVX-512 kernel gives the same bits
+// but measured slower here (bench/lut_lookup_bench), its four-entry corner
+// loads costing more than the wider arithmetic saves.
 const lut17_kernel_path& lut17_chosen_path()
 {
-    static const lut17_kernel_path chosen = lut17_kernel_paths().back();
+    static const lut17_kernel_path chosen = [] {
+        const auto paths = lut17_kernel_paths();
+        for (const auto& p : paths)
+            if (std::string(p.name) == "avx2")
+                return p;
+        return paths.front();
+    }();
     return chosen;
 }
 

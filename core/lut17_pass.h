@@ -22,10 +22,11 @@ struct lut17_kernel_path {
 };
 
 // Every path this processor and its operating system can run, the SSE2
-// baseline first and the one passes use last.
+// baseline first, then AVX2 and AVX-512.
 std::vector<lut17_kernel_path> lut17_kernel_paths();
 
-// The path passes use; chosen once per process.
+// The path passes use, chosen once per process: AVX2 when there is one
+// (faster than the AVX-512 kernel as measured), else SSE2.
 const lut17_kernel_path& lut17_chosen_path();
 
 // A table for the length of one pass; the table must outlive it. A table

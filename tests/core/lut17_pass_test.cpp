@@ -173,12 +173,12 @@ TEST_P(KernelPath, HandlesRunsOfAnyLengthInPlaceAndPixelsOutsideTheGrid)
 INSTANTIATE_TEST_SUITE_P(Lut17Kernels, KernelPath, ::testing::Values("sse2", "avx2", "avx512"),
                          [](const auto& info) { return std::string(info.param); });
 
-TEST(Lut17Pass, UsesTheWidestPathAndChecksTheTablesSizeOnce)
+TEST(Lut17Pass, UsesAvx2WhereThereIsAnyAndChecksTheTablesSizeOnce)
 {
     const auto paths = kl1::lut17_kernel_paths();
     ASSERT_FALSE(paths.empty());
     EXPECT_STREQ(paths.front().name, "sse2");
-    EXPECT_STREQ(kl1::lut17_chosen_path().name, paths.back().name);
+    EXPECT_STREQ(kl1::lut17_chosen_path().name, paths.size() > 1 ? "avx2" : "sse2");
     std::printf("kernel paths of this processor:");
     for (const auto& p : paths)
         std::printf(" %s", p.name);
