@@ -18,6 +18,7 @@
 #include "bench/bench_timing.h"
 #include "tools/ae-host/ae_host.h"
 #include "tools/ae-host/sequence_author.h"
+#include "tools/velora-host/host_suites.h"
 #include "tools/velora-host/picture.h"
 #include "tools/velora-host/stand_in_host.h"
 #include "tools/velora-host/state_author.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; i += 2)
         if (std::string(argv[i]) == "--rounds")
             rounds = std::max(1, std::atoi(argv[i + 1]));
+    // The OpenFX render on one thread, as the comparison is meant.
+    velora_host::thread_suite().cpus = 1;
     try {
         const std::string luts = VELORA_EXAMPLE_LUTS;
         const auto chart = stand_in::make_test_chart(width, height);

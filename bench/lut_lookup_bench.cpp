@@ -15,6 +15,7 @@ extern "C" {
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +23,7 @@ extern "C" {
 
 #include "bench_timing.h"
 #include "core/lut17.h"
+#include "core/lut17_pass.h"
 
 namespace {
 
@@ -167,15 +169,30 @@ int main(int argc, char** argv)
                                                                                      y * result->linesize[c])[x]));
         }
 
-    const velora_bench::pair_result t = velora_bench::side_by_side(ours, theirs, rounds);
     std::printf("lookup pass, %dx%d float4, one thread, %d rounds (medians)\n", width, height, rounds);
-    std::printf("  velora lut17_lookup: %8.1f ms  (%.2f ns a pixel)\n", t.a_ms, t.a_ms * 1e6 / double(n));
-    std::printf("  ffmpeg lut3d:        %8.1f ms  (%.2f ns a pixel)\n", t.b_ms, t.b_ms * 1e6 / double(n));
+    const velora_bench::pair_result t = velora_bench::side_by_side(ours, theirs, rounds);
+    std::printf("  velora lut17_lookup:  %8.1f ms  (%.2f ns a pixel)\n", t.a_ms, t.a_ms * 1e6 / double(n));
+    std::printf("  ffmpeg lut3d:         %8.1f ms  (%.2f ns a pixel)\n", t.b_ms, t.b_ms * 1e6 / double(n));
     std::printf("  largest difference between the two results: %.3g\n", largest);
-    std::printf("  ratio ffmpeg / velora: %.2f  (target at least 1.5)\n", t.b_ms / t.a_ms);
+    std::printf("  ratio ffmpeg / lut17_lookup: %.2f  (target at least 1.5)\n", t.b_ms / t.a_ms);
+    bool met = t.b_ms / t.a_ms >= 1.5;
+
+    // Each kernel a pass can use on this processor, against the same filter
+    // run, each result checked against the lookup's bits.
+    std::vector<kl1::float4> want = out;
+    for (const auto& path : kl1::lut17_kernel_paths()) {
+        auto kernel = [&] { path.run(table.data(), in.data(), out.data(), n); };
+        kernel();
+        const bool same = std::memcmp(out.data(), want.data(), n * sizeof(kl1::float4)) == 0;
+        const velora_bench::pair_result k = velora_bench::side_by_side(kernel, theirs, rounds);
+        const bool chosen = std::string(path.name) == kl1::lut17_chosen_path().name;
+        std::printf("  kernel %-7s %8.1f ms  against ffmpeg %8.1f ms: ratio %.2f%s%s\n", path.name, k.a_ms, k.b_ms,
+                    k.b_ms / k.a_ms, chosen ? " (the passes' choice)" : "", same ? "" : "  RESULTS DIFFER");
+        met = met && same;
+    }
 
     av_frame_free(&result);
     av_frame_free(&frame);
     std::filesystem::remove(cube);
-    return t.b_ms / t.a_ms >= 1.5 ? 0 : 1;
+    return met ? 0 : 1;
 }

@@ -24,6 +24,7 @@
 #include "tools/ps-host/plugin_file.h"
 #include "tools/ps-host/session.h"
 #include "tools/ps-host/settings.h"
+#include "tools/velora-host/host_suites.h"
 #include "tools/velora-host/picture.h"
 #include "tools/velora-host/stand_in_host.h"
 #include "tools/velora-host/state_author.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv)
         else if (a == "--height")
             height = std::max(16, std::atoi(argv[i + 1]));
     }
+    // The OpenFX render on one thread, as the comparison is meant.
+    velora_host::thread_suite().cpus = 1;
     try {
         const std::string luts = VELORA_EXAMPLE_LUTS;
         const std::string state = velora_host::author_state("", {{1, luts + "/warm-film.cube"}, {2, luts + "/teal-orange.3dl"}});

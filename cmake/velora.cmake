@@ -72,6 +72,11 @@ if(WIN32)
   target_include_directories(velora_sodium SYSTEM INTERFACE "${VELORA_DEPS}/mingw/include")
   target_link_libraries(velora_sodium INTERFACE "${VELORA_DEPS}/mingw/lib/libsodium.a")
   target_compile_definitions(velora_sodium INTERFACE SODIUM_STATIC=1)
+
+  # libpng, built for Windows by the bootstrap (static), over the target's zlib.
+  add_library(velora_png INTERFACE)
+  target_include_directories(velora_png SYSTEM INTERFACE "${VELORA_DEPS}/mingw/include")
+  target_link_libraries(velora_png INTERFACE "${VELORA_DEPS}/mingw/lib/libpng16.a" z)
 else()
   find_library(VELORA_SODIUM_LIBRARY sodium REQUIRED)
   target_link_libraries(velora_sodium INTERFACE "${VELORA_SODIUM_LIBRARY}")

@@ -2,10 +2,13 @@
 // kernel can be tested bit for bit against the plain arithmetic. Compiled
 // without floating-point contraction (core/CMakeLists.txt): every step is a
 // multiply followed by an add, whatever instructions the processor offers.
+// The SSE2 kernel of lut17_pass is this lookup, pixel after pixel.
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/lut17.h"
+#include "core/lut17_kernels.h"
 #include "core/trilinear.h"
 
 #if defined(__SSE2__)
@@ -74,12 +77,9 @@ inline cell find_cell(std::size_t size, const float4& in)
             static_cast<std::ptrdiff_t>((g1 - g0) * 17), static_cast<std::ptrdiff_t>(b1 - b0), tr, tg, tb};
 }
 
-} // namespace
-
-float4 lut17_lookup(const lut17& table, const float4& in)
+inline float4 interpolate(const float4* table, const cell& c, const float4& in)
 {
-    const cell c = find_cell(table.size(), in);
-    const float4* const p = table.data() + c.base;
+    const float4* const p = table + c.base;
 #if defined(__SSE2__)
     // The same steps on whole float4 values, one instruction for four lanes.
     auto at = [&](std::ptrdiff_t offset) { return _mm_load_ps(&p[offset].a); };
@@ -104,5 +104,40 @@ float4 lut17_lookup(const lut17& table, const float4& in)
     return {in.a, v.r, v.g, v.b};
 #endif
 }
+
+inline float4 lookup_in(const float4* table, std::size_t size, const float4& in)
+{
+    return interpolate(table, find_cell(size, in), in);
+}
+
+} // namespace
+
+float4 lut17_lookup(const lut17& table, const float4& in) { return lookup_in(table.data(), table.size(), in); }
+
+namespace lut17_kernels {
+
+// The kernels' float views of the table and the pixels are float4 arrays.
+static_assert(sizeof(float4) == 4 * sizeof(float) && alignof(float4) == 16);
+
+void lookup_checked(const float* table, const float* in, float* out)
+{
+    float4 pixel;
+    std::memcpy(static_cast<void*>(&pixel), in, sizeof pixel);
+    const float4 result = lookup_in(reinterpret_cast<const float4*>(table), lut17_size, pixel);
+    std::memcpy(out, &result, sizeof result);
+}
+
+void run_sse2(const float* table, const float* in, float* out, std::size_t n)
+{
+    const auto* t = reinterpret_cast<const float4*>(table);
+    for (std::size_t i = 0; i < n; ++i) {
+        float4 pixel;
+        std::memcpy(static_cast<void*>(&pixel), in + 4 * i, sizeof pixel);
+        const float4 result = lookup_in(t, lut17_size, pixel);
+        std::memcpy(out + 4 * i, &result, sizeof result);
+    }
+}
+
+} // namespace lut17_kernels
 
 } // namespace kl1

@@ -14,10 +14,11 @@
 #include "core/lut17.h"
 #include "core/lut_data.h"
 #include "core/parameters.h"
+#include "core/render_table_source.h"
 
 namespace kl1 {
 
-class velora : public ccomponent_v1, public lut_exporter {
+class velora : public ccomponent_v1, public lut_exporter, public render_table_source {
 public:
     static constexpr std::size_t slot_count = 5;
 
@@ -54,7 +55,7 @@ public:
     // was handed out; it publishes a new one. An adapter that takes the table
     // once per pixel pass and calls lookup() sees one table for the whole
     // pass; process_pixel takes the newest table by itself.
-    std::shared_ptr<const lut17> render_table() const;
+    std::shared_ptr<const lut17> render_table() const override;
     static void lookup(const lut17& table, const float4* in, float4* out)
     {
         const float4 pixel = *in;

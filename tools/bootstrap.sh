@@ -29,7 +29,7 @@ as_root() {
 
 packages=(
   cmake ninja-build make g++ pkg-config
-  g++-mingw-w64-x86-64-posix
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine64 wine xvfb xauth fonts-liberation
   libfmt-dev rapidjson-dev zlib1g-dev libsodium-dev
   dpkg-dev autoconf automake libtool xz-utils ca-certificates
@@ -99,6 +99,24 @@ if [ ! -f "$prefix/lib/libsodium.a" ]; then
     make -s -j"$(nproc)" >/dev/null 2>&1
     make -s install >/dev/null
   )
+  rm -rf "$work"
+fi
+
+# --- libpng for x86_64-w64-mingw32 (static, over Debian's zlib for the
+# target): the stand-in hosts' PNG files, where Wine's codec is slow.
+if [ ! -f "$prefix/lib/libpng16.a" ]; then
+  src=$(fetch_source libpng1.6)
+  say "building libpng for Windows x86-64"
+  work=$deps/build-libpng
+  rm -rf "$work"; cp -a "$src" "$work"
+  log=$deps/libpng-build.log
+  (
+    cd "$work"
+    ./configure -q --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static \
+      --disable-dependency-tracking CC=x86_64-w64-mingw32-gcc-posix
+    make -s -j"$(nproc)"
+    make -s install
+  ) >"$log" 2>&1 || { echo "bootstrap: building libpng failed; see $log" >&2; exit 1; }
   rm -rf "$work"
 fi
 

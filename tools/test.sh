@@ -4,17 +4,21 @@
 # that draw), the native build of the core under the sanitizers, and a short
 # bounded fuzzing run of each reader of outside input (LUT files, presets,
 # state blocks and their Base64 text, velora-host's project files, the After
-# Effects sequence data, the Photoshop filter's stored state).
+# Effects sequence data, the Photoshop filter's stored state). The benchmarks
+# are built (the Windows ones with the Windows tree, the native ones in
+# build/bench) so that they cannot rot, and never run here: bench/run.sh
+# runs them.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
 jobs=$(nproc)
 
-"$repo/tools/bootstrap.sh" || exit 1
+"$repo/tools/bootstrap.sh" --bench || exit 1
 "$repo/tools/build.sh" win || exit 1
 "$repo/tools/build.sh" native || exit 1
 "$repo/tools/build.sh" tsan || exit 1
 "$repo/tools/build.sh" fuzz || exit 1
+"$repo/tools/build.sh" bench || exit 1
 
 . "$repo/tools/win-test-env.sh"
 

@@ -178,14 +178,10 @@ void RenderPreview(PF_InData*, icomponent_v1& component, const std::shared_ptr<i
     host->on_event(component_event(event_render_setup, invalid_id, source));
     if (source->pixel_type == pixel_argb32f && result->pixel_type == pixel_argb32f
         && result->width >= source->width && result->height >= source->height) {
-        with_pass_lookup(component, [&](const auto& lookup) {
-            for (std::int64_t y = 0; y < source->height; ++y) {
-                const auto* in = reinterpret_cast<const float4*>(picture_row(*source, y));
-                auto* out = reinterpret_cast<float4*>(picture_row(*result, y));
-                for (std::int64_t x = 0; x < source->width; ++x)
-                    lookup(x, y, in[x], out[x]);
-            }
-        });
+        const pass_lookup lookup(component);
+        for (std::int64_t y = 0; y < source->height; ++y)
+            lookup(0, y, reinterpret_cast<const float4*>(picture_row(*source, y)),
+                   reinterpret_cast<float4*>(picture_row(*result, y)), static_cast<std::size_t>(source->width));
     }
     host->on_event(component_event(event_render, invalid_id, source, result));
     host->on_event(component_event(event_render_setdown, invalid_id));

@@ -3,15 +3,12 @@
 // layer through it into the output, frame set-down closes the frame.
 #include <algorithm>
 #include <exception>
-#include <optional>
 
 #include "core/log.h"
-#include "core/lut17.h"
 #include "hosts/ae/ae_commands.h"
 #include "hosts/ae/ae_globals.h"
 #include "hosts/ae/ae_render.h"
 #include "hosts/ae/aex_host_interface.h"
-#include "hosts/common/pass_lookup.h"
 
 namespace kl1::aex {
 
@@ -44,7 +41,7 @@ PF_Err process_pixel(void* refcon, A_long x, A_long y, const typename Depth::pix
     try {
         const float4 in_f{Depth::in(in->alpha), Depth::in(in->red), Depth::in(in->green), Depth::in(in->blue)};
         float4 out_f;
-        static_cast<const pixel_pass*>(refcon)->lookup(x, y, in_f, out_f);
+        (*static_cast<const pass_lookup*>(refcon))(x, y, in_f, out_f);
         out->alpha = Depth::out(out_f.a);
         out->red = Depth::out(out_f.r);
         out->green = Depth::out(out_f.g);
@@ -74,7 +71,7 @@ PF_Err AeRenderPixels(PF_InData* in_data, icomponent_v1* component, PF_EffectWor
     if (in_data->utils == nullptr || output == nullptr)
         return PF_Err_INTERNAL_STRUCT_DAMAGED;
     const bool deep = (output->world_flags & PF_WorldFlag_DEEP) != 0;
-    pixel_pass pass{component, render_table_of(*component)};
+    pass_lookup pass(*component);
     const A_long final_progress = output->extent_hint.bottom - output->extent_hint.top;
     if (deep)
         return in_data->utils->iterate16(in_data, 0, final_progress, input, nullptr, &pass, ProcessPixel16, output);

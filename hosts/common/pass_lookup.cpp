@@ -1,19 +1,20 @@
 #include "hosts/common/pass_lookup.h"
 
-#include "core/lut_data.h"
+#include "core/render_table_source.h"
 
 namespace kl1 {
 
-std::optional<lut17> render_table_of(icomponent_v1& component)
+std::shared_ptr<const lut17> render_table_of(icomponent_v1& component)
 {
-    void* exporter = nullptr;
-    if (!component.query_interface("lut_exporter", &exporter) || exporter == nullptr)
-        return std::nullopt;
-    lut_data table(lut17_edge);
-    if (!static_cast<lut_exporter*>(exporter)->export_lut(&table) || table.edge_length != lut17_edge
-        || table.points.size() != lut17_size)
-        return std::nullopt;
-    return lut17(table.points.begin(), table.points.end());
+    if (const auto* mixer = dynamic_cast<const render_table_source*>(&component))
+        return mixer->render_table();
+    return nullptr;
+}
+
+pass_lookup::pass_lookup(icomponent_v1& component) : component_(component), table_(render_table_of(component))
+{
+    if (table_)
+        pass_.emplace(*table_);
 }
 
 } // namespace kl1

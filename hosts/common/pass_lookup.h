@@ -1,47 +1,64 @@
-// The lookup one pixel pass makes: through the render table the component
-// hands out for the pass (one table for the whole pass), else through its
-// process_pixel.
+// The lookups one pixel pass makes: through the render table the LUT mixer
+// published when the pass began (taken once, never copied, its size checked
+// once) by the fastest kernel of this processor; through process_pixel,
+// pixel by pixel, for any other component.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "core/float4.h"
 #include "core/icomponent.h"
 #include "core/lut17.h"
+#include "core/lut17_pass.h"
 
 namespace kl1 {
 
-// Each pixel through the component's own operation.
-struct component_lookup {
-    icomponent_v1& component;
+// The published render table of a component that is a render table source
+// (the LUT mixer), shared, not copied; null for any other component.
+std::shared_ptr<const lut17> render_table_of(icomponent_v1& component);
+
+class pass_lookup {
+public:
+    explicit pass_lookup(icomponent_v1& component);
+    pass_lookup(const pass_lookup&) = delete;
+    pass_lookup& operator=(const pass_lookup&) = delete;
+
+    // One table for the whole pass: threads may share the lookup. Another
+    // component's process_pixel promises no such thing.
+    bool has_table() const { return table_ != nullptr; }
+
+    // n pixels of row y from column x0 (the position process_pixel is
+    // told); out is in itself or apart from it.
+    void operator()(std::int64_t x0, std::int64_t y, const float4* in, float4* out, std::size_t n) const
+    {
+        if (pass_) {
+            pass_->lookup(in, out, n);
+            return;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            component_.process_pixel(static_cast<int>(x0 + static_cast<std::int64_t>(i)), static_cast<int>(y), in + i,
+                                     out + i);
+    }
+
     void operator()(std::int64_t x, std::int64_t y, const float4& in, float4& out) const
     {
-        component.process_pixel(static_cast<int>(x), static_cast<int>(y), &in, &out);
+        if (pass_)
+            out = pass_->lookup(in);
+        else
+            component_.process_pixel(static_cast<int>(x), static_cast<int>(y), &in, &out);
     }
+
+private:
+    icomponent_v1& component_;
+    std::shared_ptr<const lut17> table_;
+    std::optional<lut17_pass> pass_;
 };
 
-// Each pixel through the render table the component handed out for this
-// pass: the lookup its process_pixel makes, without a virtual call and a
-// table fetch per pixel.
-struct table_lookup {
-    const lut17& table;
-    void operator()(std::int64_t, std::int64_t, const float4& in, float4& out) const { out = lut17_lookup(table, in); }
-};
-
-// The LUT mixer hands out its render table: one copy per pass, looked up
-// inline. Empty for a component that does not.
-std::optional<lut17> render_table_of(icomponent_v1& component);
-
-// Runs pass(lookup) with the lookup one pixel pass of the component makes:
-// through its render table when it hands one out, else process_pixel.
-template <typename Pass>
-void with_pass_lookup(icomponent_v1& component, Pass&& pass)
-{
-    if (const auto table = render_table_of(component))
-        pass(table_lookup{*table});
-    else
-        pass(component_lookup{component});
-}
+// Pixels a pass converts at a time: a few kilobytes, kept in the first
+// level cache between the reading, the lookup and the writing.
+inline constexpr std::size_t pass_chunk = 256;
 
 } // namespace kl1

@@ -30,19 +30,11 @@ void render_pass(icomponent_v1& component, const image& src, image& dst)
     if (src.width != dst.width || src.height != dst.height || src.pixel_type != pixel_argb32f
         || dst.pixel_type != pixel_argb32f)
         return;
-    with_pass_lookup(component, [&](const auto& lookup) {
-        float4 in;
-        float4 out;
-        for (std::int64_t y = 0; y < src.height; ++y) {
-            const std::uint8_t* s = picture_row(src, y);
-            std::uint8_t* d = picture_row(dst, y);
-            for (std::int64_t x = 0; x < src.width; ++x, s += sizeof in, d += sizeof out) {
-                std::memcpy(&in, s, sizeof in);
-                lookup(x, y, in, out);
-                std::memcpy(d, &out, sizeof out);
-            }
-        }
-    });
+    const pass_lookup lookup(component);
+    const auto width = static_cast<std::size_t>(src.width);
+    for (std::int64_t y = 0; y < src.height; ++y)
+        lookup(0, y, reinterpret_cast<const float4*>(picture_row(src, y)), reinterpret_cast<float4*>(picture_row(dst, y)),
+               width);
 }
 
 // After the first full-size pass: the drag-time set, once.

@@ -1,7 +1,10 @@
 #include "hosts/ofx/ofx_render.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +15,7 @@
 #include "hosts/ofx/ofx_editor_session.h"
 #include "hosts/ofx/ofx_instances.h"
 #include "hosts/ofx/ofx_parameter_sync.h"
+#include "hosts/ofx/ofx_suites.h"
 #include "hosts/ofx/ofx_wrappers.h"
 
 namespace kl1::openfx {
@@ -93,49 +97,113 @@ struct area {
     std::int64_t x1, y1, x2, y2;
 };
 
-template <typename In, typename Out, typename Lookup>
-void process_area(const host_image& src, const host_image& dst, const Lookup& lookup, const area& a)
+// Rows y1..y2 of the area: each run of pixels read and clamped, looked up
+// and written back, a few hundred at a time.
+template <typename In, typename Out>
+void process_rows(const host_image& src, const host_image& dst, const pass_lookup& lookup, const area& a,
+                  std::int64_t y1, std::int64_t y2)
 {
-    float4 in;
-    float4 out;
-    for (std::int64_t y = a.y1; y < a.y2; ++y) {
-        const std::uint8_t* s = src.at(a.x1, y);
-        std::uint8_t* d = dst.at(a.x1, y);
-        for (std::int64_t x = a.x1; x < a.x2; ++x) {
-            In::read(s, in);
-            // Lanes into [0, 1]; a NaN has no place in the table and counts as 0.
-            in.a = saturate(in.a);
-            in.r = saturate(in.r);
-            in.g = saturate(in.g);
-            in.b = saturate(in.b);
-            lookup(x, y, in, out);
-            Out::write(d, out);
-            s += src.pixel_bytes;
-            d += dst.pixel_bytes;
+    float4 pixels[pass_chunk];
+    for (std::int64_t y = y1; y < y2; ++y) {
+        for (std::int64_t x0 = a.x1; x0 < a.x2; x0 += static_cast<std::int64_t>(pass_chunk)) {
+            const auto n = static_cast<std::size_t>(std::min<std::int64_t>(a.x2 - x0, pass_chunk));
+            const std::uint8_t* s = src.at(x0, y);
+            for (std::size_t i = 0; i < n; ++i, s += src.pixel_bytes) {
+                In::read(s, pixels[i]);
+                // Lanes into [0, 1]; a NaN has no place in the table and counts as 0.
+                store(pixels[i], saturate(load(pixels[i])));
+            }
+            lookup(x0, y, pixels, pixels, n);
+            std::uint8_t* d = dst.at(x0, y);
+            for (std::size_t i = 0; i < n; ++i, d += dst.pixel_bytes)
+                Out::write(d, pixels[i]);
         }
     }
 }
 
-template <typename In, typename Lookup>
-void process_area_from(const host_image& src, const host_image& dst, const Lookup& lookup, const area& a)
+// Rows go to the threads in bands of this many; below threaded_pixels a
+// frame is not worth the threads.
+constexpr std::int64_t band_rows = 8;
+constexpr std::int64_t threaded_pixels = 1 << 16;
+constexpr std::int64_t max_threads = 256;
+
+using rows_function = void (*)(const host_image&, const host_image&, const pass_lookup&, const area&, std::int64_t,
+                               std::int64_t);
+
+template <typename In>
+rows_function rows_from(sample_kind out)
 {
-    switch (dst.kind) {
-    case sample_kind::byte: process_area<In, byte_samples>(src, dst, lookup, a); break;
-    case sample_kind::word: process_area<In, word_samples>(src, dst, lookup, a); break;
-    case sample_kind::real: process_area<In, real_samples>(src, dst, lookup, a); break;
-    default: break;
+    switch (out) {
+    case sample_kind::byte: return process_rows<In, byte_samples>;
+    case sample_kind::word: return process_rows<In, word_samples>;
+    case sample_kind::real: return process_rows<In, real_samples>;
+    default: return nullptr;
     }
 }
 
-template <typename Lookup>
-void process_area_with(const host_image& src, const host_image& dst, const Lookup& lookup, const area& a)
+rows_function rows_for(sample_kind in, sample_kind out)
 {
-    switch (src.kind) {
-    case sample_kind::byte: process_area_from<byte_samples>(src, dst, lookup, a); break;
-    case sample_kind::word: process_area_from<word_samples>(src, dst, lookup, a); break;
-    case sample_kind::real: process_area_from<real_samples>(src, dst, lookup, a); break;
-    default: break;
+    switch (in) {
+    case sample_kind::byte: return rows_from<byte_samples>(out);
+    case sample_kind::word: return rows_from<word_samples>(out);
+    case sample_kind::real: return rows_from<real_samples>(out);
+    default: return nullptr;
     }
+}
+
+// A pass split into bands of rows over the host's threads. Every band looks
+// up through the one lookup of the pass, so the pixels are those of one
+// thread.
+struct banded_pass {
+    rows_function rows;
+    const host_image& src;
+    const host_image& dst;
+    const pass_lookup& lookup;
+    const area& a;
+    std::atomic<std::int64_t> next_row;
+    std::mutex failure_mutex;
+    std::exception_ptr failure;
+
+    void run()
+    {
+        for (;;) {
+            const std::int64_t y = next_row.fetch_add(band_rows);
+            if (y >= a.y2)
+                return;
+            rows(src, dst, lookup, a, y, std::min(y + band_rows, a.y2));
+        }
+    }
+};
+
+// The host's thread function: nothing thrown may reach the host, so the
+// first failure is kept for the render thread and the other bands stop.
+void run_bands(unsigned int, unsigned int, void* arg)
+{
+    auto& pass = *static_cast<banded_pass*>(arg);
+    try {
+        pass.run();
+    } catch (...) {
+        pass.next_row = pass.a.y2;
+        std::lock_guard lock(pass.failure_mutex);
+        if (!pass.failure)
+            pass.failure = std::current_exception();
+    }
+}
+
+// As many of the host's threads as it has processors, when the host offers
+// them and the area is worth splitting.
+unsigned threads_for(const area& a)
+{
+    const auto* mt = suites.multi_thread;
+    if (mt == nullptr || mt->multi_thread == nullptr || mt->num_cpus == nullptr)
+        return 1;
+    if ((a.x2 - a.x1) * (a.y2 - a.y1) < threaded_pixels)
+        return 1;
+    unsigned cpus = 1;
+    if (mt->num_cpus(&cpus) != ofx::stat_ok || cpus == 0)
+        return 1;
+    const std::int64_t bands = (a.y2 - a.y1 + band_rows - 1) / band_rows;
+    return static_cast<unsigned>(std::min<std::int64_t>({cpus, bands, max_threads}));
 }
 
 void process_pixels(const host_image& src, const host_image& dst, icomponent_v1& component,
@@ -148,9 +216,20 @@ void process_pixels(const host_image& src, const host_image& dst, icomponent_v1&
         std::min<std::int64_t>({window.x2, src.bounds.x2, dst.bounds.x2}),
         std::min<std::int64_t>({window.y2, src.bounds.y2, dst.bounds.y2}),
     };
-    if (a.x1 >= a.x2 || a.y1 >= a.y2)
+    const rows_function rows = rows_for(src.kind, dst.kind);
+    if (a.x1 >= a.x2 || a.y1 >= a.y2 || rows == nullptr)
         return;
-    with_pass_lookup(component, [&](const auto& lookup) { process_area_with(src, dst, lookup, a); });
+    const pass_lookup lookup(component);
+    banded_pass pass{rows, src, dst, lookup, a, {a.y1}, {}, {}};
+    const unsigned threads = lookup.has_table() ? threads_for(a) : 1;
+    if (threads > 1) {
+        // The host's threads take bands as they come free; what they leave
+        // (a host that ran fewer, or none) this thread does afterwards.
+        suites.multi_thread->multi_thread(run_bands, threads, &pass);
+        if (pass.failure)
+            std::rethrow_exception(pass.failure);
+    }
+    pass.run();
 }
 
 void log_exception(const std::exception& e)

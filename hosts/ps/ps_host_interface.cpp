@@ -387,9 +387,8 @@ void ps_host_interface::render(Globals* g, bool preview)
             }
             return true;
         };
-        with_pass_lookup(*c, [&](const auto& lookup) {
-            photoshop::blend_pass(*source_image, *mask_image, *result_image, lookup, after_row);
-        });
+        const pass_lookup lookup(*c);
+        photoshop::blend_pass(*source_image, *mask_image, *result_image, lookup, after_row);
     }
 
     on_event(component_event(event_render, invalid_id, attach ? source_image : nullptr,

@@ -3,11 +3,13 @@
 // size, and the render under the selection.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "core/float4.h"
 #include "core/image.h"
+#include "hosts/common/pass_lookup.h"
 
 namespace kl1::photoshop {
 
@@ -49,9 +51,10 @@ inline float& lane_of(float4& p, int lane)
 void average_2x2(const std::uint8_t* twice, std::uint8_t* out, std::int64_t w, std::int64_t h, int bytes);
 
 // One pass of the render: result = in + (out - in) x mask, lane by lane,
-// where out is lookup(in); with a mask of 1 the result is out itself and
-// with 0 the source itself. Rows are counted from the top; after_row(i)
-// runs after each row and stops the pass when it returns false.
+// where out is what the lookup gives for in; with a mask of 1 the result is
+// out itself and with 0 the source itself. lookup(x0, row, in, out, n)
+// looks up a run of n pixels of a row. Rows are counted from the top;
+// after_row(i) runs after each row and stops the pass when it returns false.
 template <typename Lookup, typename AfterRow>
 void blend_pass(const image& source, const image& mask, image& result, const Lookup& lookup, AfterRow&& after_row)
 {
@@ -62,22 +65,29 @@ void blend_pass(const image& source, const image& mask, image& result, const Loo
     // host hands beyond that is looked up at the nearest edge.
     constexpr float lowest = -1.0f / 65535.0f;
     const auto hold = [](float v) { return v > lowest ? (v < 1.0f ? v : 1.0f) : lowest; };
-    float4 in;
-    float4 out;
+    float4 in[pass_chunk];
+    float4 out[pass_chunk];
     for (std::int64_t i = 0; i < source.height; ++i) {
         const float4* s = row_of(source, i);
         const float4* m = row_of(mask, i);
         float4* r = row_of(result, i);
-        for (std::int64_t x = 0; x < source.width; ++x) {
-            const float4 p = s[x];
-            in = {hold(p.a), hold(p.r), hold(p.g), hold(p.b)};
-            lookup(x, i, in, out);
-            const float4 w = m[x];
-            if (w.a == 1.0f && w.r == 1.0f && w.g == 1.0f && w.b == 1.0f) {
-                r[x] = out;
-            } else {
-                r[x] = {p.a + (out.a - p.a) * w.a, p.r + (out.r - p.r) * w.r, p.g + (out.g - p.g) * w.g,
-                        p.b + (out.b - p.b) * w.b};
+        for (std::int64_t x0 = 0; x0 < source.width; x0 += static_cast<std::int64_t>(pass_chunk)) {
+            const auto n = static_cast<std::size_t>(std::min<std::int64_t>(source.width - x0, pass_chunk));
+            for (std::size_t k = 0; k < n; ++k) {
+                const float4 p = s[x0 + k];
+                in[k] = {hold(p.a), hold(p.r), hold(p.g), hold(p.b)};
+            }
+            lookup(x0, i, in, out, n);
+            for (std::size_t k = 0; k < n; ++k) {
+                const float4 p = s[x0 + k];
+                const float4 w = m[x0 + k];
+                const float4 o = out[k];
+                if (w.a == 1.0f && w.r == 1.0f && w.g == 1.0f && w.b == 1.0f) {
+                    r[x0 + k] = o;
+                } else {
+                    r[x0 + k] = {p.a + (o.a - p.a) * w.a, p.r + (o.r - p.r) * w.r, p.g + (o.g - p.g) * w.g,
+                                 p.b + (o.b - p.b) * w.b};
+                }
             }
         }
         if (!after_row(i))

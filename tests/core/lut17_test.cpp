@@ -8,18 +8,16 @@
 #include <stdexcept>
 
 #include "core/lut17.h"
+#include "support/pixel_checks.h"
 
 namespace {
 
 using kl1::float4;
+using test_support::same_bits;
 
 float from_bits(std::uint32_t u) { return std::bit_cast<float>(u); }
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
-bool same_bits(const float4& x, const float4& y)
-{
-    return bits(x.a) == bits(y.a) && bits(x.r) == bits(y.r) && bits(x.g) == bits(y.g) && bits(x.b) == bits(y.b);
-}
 
 // The lookup written out step by step, one lane at a time, as the plain
 // statement of what every faster form must reproduce to the bit.

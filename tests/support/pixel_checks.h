@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -18,6 +20,13 @@ inline kl1::float4 pixel(const kl1::image& im, std::int64_t x, std::int64_t y_fr
     const std::int64_t row = im.bottom_up ? im.height - 1 - y_from_top : y_from_top;
     std::memcpy(&p, im.row(row) + x * 16, sizeof p);
     return p;
+}
+
+// All four lanes with the same bits (a NaN equals the same NaN).
+inline bool same_bits(const kl1::float4& x, const kl1::float4& y)
+{
+    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    return bits(x.a) == bits(y.a) && bits(x.r) == bits(y.r) && bits(x.g) == bits(y.g) && bits(x.b) == bits(y.b);
 }
 
 inline void expect_pixel(const kl1::float4& got, const kl1::float4& want, const std::string& what)

@@ -1,12 +1,13 @@
 #include "tools/host-common/picture.h"
 
-#include <windows.h>
-#include <wincodec.h>
-#include <objbase.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "tools/host-common/host_error.h"
 
@@ -14,208 +15,178 @@ namespace stand_in {
 
 namespace {
 
-template <typename T>
-struct com_ptr {
-    T* p = nullptr;
-    ~com_ptr()
-    {
-        if (p)
-            p->Release();
-    }
-    T** out() { return &p; }
-    T* operator->() const { return p; }
+// libpng reports a failure by jumping back to its set-up point: the steps
+// that may fail are plain functions with nothing to destroy on the way, and
+// everything they fill is owned by their callers.
+struct png_failure {
+    char text[200] = "";
 };
 
-struct com_session {
-    bool owned;
-    com_session() : owned(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {}
-    ~com_session()
-    {
-        if (owned)
-            CoUninitialize();
-    }
-};
-
-// The system's words for a failure where it has them, and the number.
-std::string hresult_text(HRESULT hr)
+[[noreturn]] void on_png_error(png_structp png, png_const_charp message)
 {
-    char number[32];
-    std::snprintf(number, sizeof number, "0x%08lx", static_cast<unsigned long>(hr));
-    if (hr == WINCODEC_ERR_COMPONENTNOTFOUND || hr == WINCODEC_ERR_UNKNOWNIMAGEFORMAT)
-        return std::string("no image codec reads it, ") + number;
-    char text[256] = {};
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                   static_cast<DWORD>(hr), 0, text, sizeof text, nullptr);
-    std::string words(text, n);
-    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.'))
-        words.pop_back();
-    return words.empty() ? std::string(number) : words + ", " + number;
+    auto* failure = static_cast<png_failure*>(png_get_error_ptr(png));
+    std::snprintf(failure->text, sizeof failure->text, "%s", message != nullptr ? message : "broken PNG data");
+    png_longjmp(png, 1);
+}
+void on_png_warning(png_structp, png_const_charp) {}
+
+struct file_closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using file_ptr = std::unique_ptr<std::FILE, file_closer>;
+
+// Big buffers: each call of the C library moves many rows.
+file_ptr open_file(const std::filesystem::path& path, const wchar_t* mode)
+{
+    file_ptr f(_wfopen(path.wstring().c_str(), mode));
+    if (f)
+        std::setvbuf(f.get(), nullptr, _IOFBF, 1 << 20);
+    return f;
 }
 
-void need(HRESULT hr, const std::string& what, int code)
+struct png_reader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    png_failure failure;
+    ~png_reader() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+struct png_header {
+    png_uint_32 width = 0, height = 0;
+    int bit_depth = 0;
+};
+
+// Every colour type as RGBA of 8 or 16 bits in this machine's byte order,
+// samples as stored (no gamma).
+bool read_header(png_reader& r, std::FILE* f, png_header& h)
 {
-    if (FAILED(hr))
-        throw host_error(what + " (" + hresult_text(hr) + ")", code);
+    if (setjmp(png_jmpbuf(r.png)))
+        return false;
+    png_init_io(r.png, f);
+    png_set_sig_bytes(r.png, 8);
+    png_set_user_limits(r.png, 32768, 32768);
+    png_read_info(r.png, r.info);
+    int color_type = 0;
+    png_get_IHDR(r.png, r.info, &h.width, &h.height, &h.bit_depth, &color_type, nullptr, nullptr, nullptr);
+    png_set_expand(r.png);
+    png_set_gray_to_rgb(r.png);
+    if ((color_type & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(r.png, r.info, PNG_INFO_tRNS))
+        png_set_filler(r.png, h.bit_depth == 16 ? 0xffff : 0xff, PNG_FILLER_AFTER);
+    if (h.bit_depth == 16)
+        png_set_swap(r.png);
+    else
+        h.bit_depth = 8;
+    png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    return png_get_rowbytes(r.png, r.info) == h.width * (h.bit_depth / 2);
+}
+
+bool read_rows(png_reader& r, png_bytep* rows)
+{
+    if (setjmp(png_jmpbuf(r.png)))
+        return false;
+    png_read_image(r.png, rows);
+    png_read_end(r.png, nullptr);
+    return true;
+}
+
+struct png_writer {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    png_failure failure;
+    ~png_writer() { png_destroy_write_struct(&png, &info); }
+};
+
+// Fast settings: zlib's quickest level over the Up filter, which keeps
+// smooth pictures small at a fraction of the default's time.
+constexpr int write_compression = 1;
+
+bool write_rows(png_writer& w, std::FILE* f, png_uint_32 width, png_uint_32 height, int bits, png_bytep* rows)
+{
+    if (setjmp(png_jmpbuf(w.png)))
+        return false;
+    png_init_io(w.png, f);
+    png_set_IHDR(w.png, w.info, width, height, bits, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(w.png, write_compression);
+    png_set_filter(w.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_write_info(w.png, w.info);
+    if (bits == 16)
+        png_set_swap(w.png);
+    png_write_image(w.png, rows);
+    png_write_end(w.png, nullptr);
+    return true;
 }
 
 } // namespace
 
 picture read_png(const std::filesystem::path& path)
 {
-    com_session com;
     const std::string name = "cannot read the image " + utf8_of(path);
-    com_ptr<IWICImagingFactory> factory;
-    need(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.out())),
-         name + ": no image codecs", exit_bad_input);
-    com_ptr<IWICBitmapDecoder> decoder;
-    need(factory->CreateDecoderFromFilename(path.wstring().c_str(), nullptr, GENERIC_READ,
-                                            WICDecodeMetadataCacheOnDemand, decoder.out()),
-         name + ": not a readable image file", exit_bad_input);
-    com_ptr<IWICBitmapFrameDecode> source;
-    need(decoder->GetFrame(0, source.out()), name + ": no picture in it", exit_bad_input);
-    UINT w = 0, h = 0;
-    need(source->GetSize(&w, &h), name, exit_bad_input);
-    if (w == 0 || h == 0 || w > 32768 || h > 32768)
-        throw host_error(name + ": size " + std::to_string(w) + " x " + std::to_string(h) + " is out of range",
-                         exit_bad_input);
-    picture image;
-    image.width = static_cast<int>(w);
-    image.height = static_cast<int>(h);
-    image.rgba.resize(static_cast<std::size_t>(w) * h * 4);
-    const std::string undecodable = name + ": its pixels cannot be decoded";
+    const file_ptr f = open_file(path, L"rb");
+    if (!f)
+        throw host_error(name + ": not a readable image file", exit_bad_input);
+    png_byte signature[8] = {};
+    if (std::fread(signature, 1, sizeof signature, f.get()) != sizeof signature
+        || png_sig_cmp(signature, 0, sizeof signature) != 0)
+        throw host_error(name + ": not a PNG file", exit_bad_input);
 
-    // 16-bit RGB(A) and grey files are taken as they are; everything else
-    // through the codecs' 8-bit BGRA, which every converter offers.
-    WICPixelFormatGUID format{};
-    need(source->GetPixelFormat(&format), name, exit_bad_input);
-    if (format == GUID_WICPixelFormat16bppGray) {
-        std::vector<std::uint16_t> grey(static_cast<std::size_t>(w) * h);
-        need(source->CopyPixels(nullptr, w * 2, static_cast<UINT>(grey.size() * 2), reinterpret_cast<BYTE*>(grey.data())),
-             undecodable, exit_bad_input);
-        for (std::size_t i = 0; i < grey.size(); ++i) {
-            std::fill_n(&image.rgba[i * 4], 3, grey[i]);
-            image.rgba[i * 4 + 3] = 65535;
-        }
-        return image;
-    }
-    if (format == GUID_WICPixelFormat64bppRGBA) {
-        need(source->CopyPixels(nullptr, w * 8, static_cast<UINT>(image.rgba.size() * 2),
-                                reinterpret_cast<BYTE*>(image.rgba.data())),
-             undecodable, exit_bad_input);
-        return image;
-    }
-    if (format == GUID_WICPixelFormat48bppRGB) {
-        std::vector<std::uint16_t> rgb(static_cast<std::size_t>(w) * h * 3);
-        need(source->CopyPixels(nullptr, w * 6, static_cast<UINT>(rgb.size() * 2), reinterpret_cast<BYTE*>(rgb.data())),
-             undecodable, exit_bad_input);
-        for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
-            std::copy_n(&rgb[i * 3], 3, &image.rgba[i * 4]);
-            image.rgba[i * 4 + 3] = 65535;
-        }
-        return image;
-    }
-    com_ptr<IWICFormatConverter> converter;
-    need(factory->CreateFormatConverter(converter.out()), name, exit_bad_input);
-    need(converter->Initialize(source.p, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
-                               WICBitmapPaletteTypeCustom),
-         name + ": its pixel format cannot be converted", exit_bad_input);
-    std::vector<BYTE> bgra(static_cast<std::size_t>(w) * h * 4);
-    need(converter->CopyPixels(nullptr, w * 4, static_cast<UINT>(bgra.size()), bgra.data()), undecodable,
-         exit_bad_input);
-    for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
-        image.rgba[i * 4 + 0] = static_cast<std::uint16_t>(bgra[i * 4 + 2] * 257);
-        image.rgba[i * 4 + 1] = static_cast<std::uint16_t>(bgra[i * 4 + 1] * 257);
-        image.rgba[i * 4 + 2] = static_cast<std::uint16_t>(bgra[i * 4 + 0] * 257);
-        image.rgba[i * 4 + 3] = static_cast<std::uint16_t>(bgra[i * 4 + 3] * 257);
-    }
+    png_reader r;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r.failure, on_png_error, on_png_warning);
+    r.info = r.png != nullptr ? png_create_info_struct(r.png) : nullptr;
+    if (r.info == nullptr)
+        throw host_error(name + ": out of memory", exit_bad_input);
+    png_header h;
+    if (!read_header(r, f.get(), h))
+        throw host_error(name + ": " + (r.failure.text[0] != 0 ? r.failure.text : "an unexpected pixel layout"),
+                         exit_bad_input);
+    if (h.width == 0 || h.height == 0)
+        throw host_error(name + ": size " + std::to_string(h.width) + " x " + std::to_string(h.height) +
+                             " is out of range",
+                         exit_bad_input);
+
+    picture image;
+    image.width = static_cast<int>(h.width);
+    image.height = static_cast<int>(h.height);
+    image.rgba.resize(static_cast<std::size_t>(h.width) * h.height * 4);
+    std::vector<png_byte> bytes(h.bit_depth == 8 ? image.rgba.size() : 0);
+    std::vector<png_bytep> rows(h.height);
+    for (png_uint_32 y = 0; y < h.height; ++y)
+        rows[y] = h.bit_depth == 16 ? reinterpret_cast<png_bytep>(image.at(0, static_cast<int>(y)))
+                                    : bytes.data() + static_cast<std::size_t>(y) * h.width * 4;
+    if (!read_rows(r, rows.data()))
+        throw host_error(name + ": its pixels cannot be decoded (" + r.failure.text + ")", exit_bad_input);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        image.rgba[i] = static_cast<std::uint16_t>(bytes[i] * 257);
     return image;
 }
 
-namespace {
-
-// Encodes the picture as PNG into a stream; 16-bit samples are swapped
-// first when `swap16` is set.
-void encode_png(IWICImagingFactory* factory, IStream* stream, const picture& image, int bits, bool swap16,
-                const std::string& name)
-{
-    com_ptr<IWICBitmapEncoder> encoder;
-    need(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out()), name, exit_bad_input);
-    need(encoder->Initialize(stream, WICBitmapEncoderNoCache), name, exit_bad_input);
-    com_ptr<IWICBitmapFrameEncode> frame_encoder;
-    need(encoder->CreateNewFrame(frame_encoder.out(), nullptr), name, exit_bad_input);
-    need(frame_encoder->Initialize(nullptr), name, exit_bad_input);
-    const UINT w = static_cast<UINT>(image.width), h = static_cast<UINT>(image.height);
-    need(frame_encoder->SetSize(w, h), name, exit_bad_input);
-    const WICPixelFormatGUID wanted = bits == 8 ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat64bppRGBA;
-    WICPixelFormatGUID format = wanted;
-    need(frame_encoder->SetPixelFormat(&format), name, exit_bad_input);
-    if (format != wanted)
-        throw host_error(name + ": the PNG codec cannot write " + std::to_string(bits) + "-bit RGBA", exit_bad_input);
-    if (bits == 8) {
-        std::vector<BYTE> bytes(image.rgba.size());
-        for (std::size_t i = 0; i < bytes.size(); i += 4)
-            for (int c = 0; c < 4; ++c)
-                bytes[i + (c == 3 ? 3 : 2 - c)] = static_cast<BYTE>((image.rgba[i + c] * 255u + 32767u) / 65535u);
-        need(frame_encoder->WritePixels(h, w * 4, static_cast<UINT>(bytes.size()), bytes.data()), name,
-             exit_bad_input);
-    } else {
-        std::vector<std::uint16_t> samples = image.rgba;
-        if (swap16)
-            for (auto& v : samples)
-                v = static_cast<std::uint16_t>((v >> 8) | (v << 8));
-        need(frame_encoder->WritePixels(h, w * 8, static_cast<UINT>(samples.size() * 2),
-                                        reinterpret_cast<BYTE*>(samples.data())),
-             name, exit_bad_input);
-    }
-    need(frame_encoder->Commit(), name, exit_bad_input);
-    need(encoder->Commit(), name, exit_bad_input);
-}
-
-// Some PNG codecs (Wine 8's among them) store 16-bit samples in the
-// machine's byte order instead of the file's: one pixel encoded into memory
-// and decoded again tells, and such samples are swapped before writing.
-bool encoder_needs_swap(IWICImagingFactory* factory)
-{
-    static const bool swap = [factory] {
-        picture probe;
-        probe.width = probe.height = 1;
-        probe.rgba = {0x0102, 0x0304, 0x0506, 0xffff};
-        com_ptr<IStream> stream;
-        if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.out())))
-            return false;
-        try {
-            encode_png(factory, stream.p, probe, 16, false, "probe");
-        } catch (const host_error&) {
-            return false;
-        }
-        LARGE_INTEGER zero{};
-        stream->Seek(zero, STREAM_SEEK_SET, nullptr);
-        com_ptr<IWICBitmapDecoder> decoder;
-        com_ptr<IWICBitmapFrameDecode> frame;
-        std::uint16_t back[4] = {};
-        if (FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out()))
-            || FAILED(decoder->GetFrame(0, frame.out()))
-            || FAILED(frame->CopyPixels(nullptr, 8, sizeof back, reinterpret_cast<BYTE*>(back))))
-            return false;
-        return back[0] == 0x0201;
-    }();
-    return swap;
-}
-
-} // namespace
-
 void write_png(const std::filesystem::path& path, const picture& image, int bits)
 {
-    com_session com;
     const std::string name = "cannot write the image " + utf8_of(path);
-    com_ptr<IWICImagingFactory> factory;
-    need(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.out())),
-         name, exit_bad_input);
-    const bool swap16 = bits == 16 && encoder_needs_swap(factory.p);
-    com_ptr<IWICStream> stream;
-    need(factory->CreateStream(stream.out()), name, exit_bad_input);
-    need(stream->InitializeFromFilename(path.wstring().c_str(), GENERIC_WRITE), name, exit_bad_input);
-    encode_png(factory.p, stream.p, image, bits, swap16, name);
+    if (image.width <= 0 || image.height <= 0 || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
+        throw host_error(name + ": the picture has no pixels", exit_bad_input);
+    const auto w = static_cast<png_uint_32>(image.width), h = static_cast<png_uint_32>(image.height);
+    std::vector<png_byte> bytes(bits == 8 ? image.rgba.size() : 0);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<png_byte>((image.rgba[i] * 255u + 32767u) / 65535u);
+    std::vector<png_bytep> rows(h);
+    for (png_uint_32 y = 0; y < h; ++y)
+        rows[y] = bits == 8 ? bytes.data() + static_cast<std::size_t>(y) * w * 4
+                            : const_cast<png_bytep>(reinterpret_cast<const png_byte*>(image.at(0, static_cast<int>(y))));
+
+    const file_ptr f = open_file(path, L"wb");
+    if (!f)
+        throw host_error(name + ": the file cannot be created", exit_bad_input);
+    png_writer writer;
+    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer.failure, on_png_error, on_png_warning);
+    writer.info = writer.png != nullptr ? png_create_info_struct(writer.png) : nullptr;
+    if (writer.info == nullptr)
+        throw host_error(name + ": out of memory", exit_bad_input);
+    if (!write_rows(writer, f.get(), w, h, bits == 8 ? 8 : 16, rows.data()))
+        throw host_error(name + " (" + writer.failure.text + ")", exit_bad_input);
+    if (std::fflush(f.get()) != 0 || std::ferror(f.get()) != 0)
+        throw host_error(name + ": the disk refused the data", exit_bad_input);
 }
 
 picture make_test_chart(int width, int height)

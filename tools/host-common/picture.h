@@ -1,5 +1,5 @@
 // Pictures as the stand-in hosts read and write them: 16-bit RGBA, rows top
-// down, from and to PNG files through WIC.
+// down, from and to PNG files through libpng.
 #pragma once
 
 #include <cstdint>

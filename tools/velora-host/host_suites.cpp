@@ -625,6 +625,9 @@ status mt_run(ofx::thread_function_v1* function, unsigned int threads, void* arg
 {
     if (function == nullptr)
         return ofx::stat_err_bad_handle;
+    if (thread_suite().refuse)
+        return ofx::stat_failed;
+    thread_suite().threads_run += threads;
     std::vector<std::thread> pool;
     for (unsigned int i = 0; i < threads; ++i)
         pool.emplace_back([=] {
@@ -640,7 +643,8 @@ status mt_cpus(unsigned int* n)
 {
     if (n == nullptr)
         return ofx::stat_err_bad_handle;
-    *n = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned reported = thread_suite().cpus;
+    *n = reported != 0 ? reported : std::max(1u, std::thread::hardware_concurrency());
     return ofx::stat_ok;
 }
 status mt_index(unsigned int* i)
@@ -711,6 +715,12 @@ status interact_props(ofx::interact_handle, ofx::property_set_handle*) { return 
 const ofx::interact_suite_v1 interact_suite = {interact_none, interact_none, interact_props};
 
 } // namespace
+
+thread_suite_settings& thread_suite()
+{
+    static thread_suite_settings settings;
+    return settings;
+}
 
 suite_provider::suite_provider() : host_properties(reference::host())
 {

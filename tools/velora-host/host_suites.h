@@ -1,6 +1,7 @@
 // The suites the stand-in host offers, and its host record.
 #pragma once
 
+#include <atomic>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,16 @@ private:
     static const void* fetch(ofx::property_set_handle host, const char* name, int version);
     ofx::host_record record_;
 };
+
+// The multi-thread suite, for every host of the process: the processors it
+// reports (0: the machine's), whether it refuses to start threads, and how
+// many threads it has started.
+struct thread_suite_settings {
+    std::atomic<unsigned> cpus{0};
+    std::atomic<bool> refuse{false};
+    std::atomic<unsigned> threads_run{0};
+};
+thread_suite_settings& thread_suite();
 
 // Every property name the plug-in used on an object whose reference does not
 // list it ("set OfxParamPropEvaluateOnChange on the OfxParamTypePushButton

@@ -22,7 +22,7 @@ public:
 TEST(AeProcessPixel, EightBitValuesComeBackUnchanged)
 {
     passthrough c;
-    kl1::aex::pixel_pass pass{&c, std::nullopt};
+    kl1::pass_lookup pass(c);
     for (int v = 0; v < 256; ++v) {
         const auto b = static_cast<A_u_char>(v);
         PF_Pixel8 in{b, b, b, b};
@@ -38,7 +38,7 @@ TEST(AeProcessPixel, EightBitValuesComeBackUnchanged)
 TEST(AeProcessPixel, SixteenBitValuesGoThroughTheScaleOf32767)
 {
     passthrough c;
-    kl1::aex::pixel_pass pass{&c, std::nullopt};
+    kl1::pass_lookup pass(c);
     struct case_t {
         A_u_short in, out;
     };
@@ -67,7 +67,7 @@ TEST(AeProcessPixel, AFailingLookupIsAnErrorNotAnException)
     public:
         void process_pixel(int, int, const kl1::float4*, kl1::float4*) override { throw std::runtime_error("no"); }
     } c;
-    kl1::aex::pixel_pass pass{&c, std::nullopt};
+    kl1::pass_lookup pass(c);
     PF_Pixel8 in{}, out{};
     EXPECT_EQ(kl1::aex::ProcessPixel8(&pass, 0, 0, &in, &out), PF_Err_INTERNAL_STRUCT_DAMAGED);
 }

@@ -3,6 +3,7 @@
 // "binaryStateParam".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -11,6 +12,7 @@
 #include "core/velora.h"
 #include "ofx_session.h"
 #include "session/editor_user.h"
+#include "tools/velora-host/host_suites.h"
 #include "tools/velora-host/picture.h"
 #include "tools/velora-host/state_author.h"
 
@@ -198,6 +200,61 @@ TEST_F(instance_fixture, NanAndInfiniteSamplesInAFloatFrameStillRenderEveryPixel
             for (int c = 0; c < 4; ++c)
                 ASSERT_EQ(frame_sample(out, x, y, c), wanted[c]) << x << "," << y << " channel " << c;
         }
+}
+
+// The multi-thread suite as a test leaves it: the machine's processors,
+// threads started when asked.
+struct thread_suite_restored {
+    ~thread_suite_restored()
+    {
+        velora_host::thread_suite().cpus = 0;
+        velora_host::thread_suite().refuse = false;
+    }
+};
+
+TEST_F(instance_fixture, TheHostsThreadsRenderEachDepthBitForBitAsOneThreadDoes)
+{
+    create(velora_host::author_state("", {{1, luts + "/warm-film.cube"}, {2, luts + "/teal-orange.3dl"}}));
+    thread_suite_restored restore;
+    auto& threads = velora_host::thread_suite();
+    const velora_host::picture chart = velora_host::make_test_chart(400, 330);
+    for (const char* depth : {"OfxBitDepthByte", "OfxBitDepthShort", "OfxBitDepthFloat"}) {
+        frame in = velora_host::frame_from_picture(chart, depth);
+        // A window inside the frame, its bands not starting at row 0.
+        const ofx::rect_i window{3, 5, 397, 329};
+        auto render = [&](unsigned cpus, bool refuse) {
+            threads.cpus = cpus;
+            threads.refuse = refuse;
+            frame out = frame::make(depth, in.bounds);
+            std::fill(out.storage.begin(), out.storage.end(), 0xA7);
+            EXPECT_EQ(s.host.render(*e, &in, &out, window), ofx::stat_ok) << depth;
+            return out.storage;
+        };
+        const unsigned started = threads.threads_run;
+        const auto one = render(1, false);
+        EXPECT_EQ(threads.threads_run, started) << "one processor: the render thread alone";
+        const auto many = render(6, false);
+        EXPECT_EQ(threads.threads_run, started + 6) << depth;
+        EXPECT_TRUE(many == one) << depth;
+        // A host that cannot start its threads still gets the whole frame.
+        EXPECT_TRUE(render(6, true) == one) << depth;
+    }
+}
+
+TEST(VeloraOfxThreads, AHostWithoutTheMultiThreadSuiteRendersOnItsRenderThread)
+{
+    ofx_session s(VELORA_OFX_BUNDLE, {"OfxMultiThreadSuite"});
+    ASSERT_TRUE(s.start());
+    auto e = s.create([](auto& fx) {
+        param(fx, "binaryStateParam").text = velora_host::author_state("", {{1, luts + "/warm-film.cube"}});
+    });
+    ASSERT_TRUE(e);
+    frame in = velora_host::frame_from_picture(velora_host::make_test_chart(400, 330), "OfxBitDepthFloat");
+    frame out = frame::make("OfxBitDepthFloat", in.bounds);
+    const unsigned started = velora_host::thread_suite().threads_run;
+    ASSERT_EQ(s.host.render(*e, &in, &out, in.bounds), ofx::stat_ok);
+    EXPECT_EQ(velora_host::thread_suite().threads_run, started);
+    EXPECT_NE(frame_sample(out, 200, 100, 0), frame_sample(in, 200, 100, 0));
 }
 
 TEST_F(instance_fixture, OpenGuiStoresTheWholeStateInTheHost)

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "hosts/ps/ps_pixels.h"
@@ -64,6 +65,16 @@ TEST(Average, TwoByTwoBlocksInIntegers)
     EXPECT_EQ(w, (32768 + 32768 + 32767 + 1) >> 2);
 }
 
+// A run lookup made of a per-pixel one, told each pixel's position.
+template <typename PerPixel>
+auto each_pixel(PerPixel f)
+{
+    return [f](std::int64_t x0, std::int64_t y, const float4* in, float4* out, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            f(x0 + static_cast<std::int64_t>(i), y, in[i], out[i]);
+    };
+}
+
 struct images {
     kl1::image source{3, 1, kl1::pixel_argb32f};
     kl1::image mask{3, 1, kl1::pixel_argb32f};
@@ -87,14 +98,14 @@ TEST(Blend, FullSelectionIsTheLookupHalfIsBetweenNoneIsTheSource)
     t.put(t.mask, 0, {1, 1, 1, 1});
     t.put(t.mask, 1, {m, m, m, m});
     t.put(t.mask, 2, {0, 0, 0, 0});
-    const auto lookup = [](std::int64_t, std::int64_t, const float4& p, float4& out) {
-        out = {p.a, p.r * 0.5f + 0.25f, 1.0f - p.g, p.b * p.b};
-    };
+    const auto look = [](const float4& p) { return float4{p.a, p.r * 0.5f + 0.25f, 1.0f - p.g, p.b * p.b}; };
     int rows = 0;
-    blend_pass(t.source, t.mask, t.result, lookup, [&](std::int64_t) { return ++rows > 0; });
+    blend_pass(t.source, t.mask, t.result, each_pixel([&](std::int64_t, std::int64_t, const float4& p, float4& out) {
+                   out = look(p);
+               }),
+               [&](std::int64_t) { return ++rows > 0; });
     EXPECT_EQ(rows, 1);
-    float4 out;
-    lookup(0, 0, in, out);
+    const float4 out = look(in);
     const float4 full = t.at(t.result, 0), half = t.at(t.result, 1), none = t.at(t.result, 2);
     EXPECT_EQ(full.r, out.r);
     EXPECT_EQ(full.g, out.g);
@@ -115,11 +126,10 @@ TEST(Blend, SamplesBeyondPhotoshopsRangeAreLookedUpAtTheEdge)
         t.put(t.mask, x, {1, 1, 1, 1});
     }
     std::vector<float4> seen;
-    blend_pass(t.source, t.mask, t.result,
-               [&](std::int64_t, std::int64_t, const float4& p, float4& out) {
+    blend_pass(t.source, t.mask, t.result, each_pixel([&](std::int64_t, std::int64_t, const float4& p, float4& out) {
                    seen.push_back(p);
                    out = p;
-               },
+               }),
                [](std::int64_t) { return true; });
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].r, 1.0f);
@@ -127,11 +137,45 @@ TEST(Blend, SamplesBeyondPhotoshopsRangeAreLookedUpAtTheEdge)
     EXPECT_EQ(seen[0].b, 0.5f);
 }
 
+TEST(Blend, RowsLongerThanARunHaveEveryPixelLookedUpOnceAtItsPlace)
+{
+    const std::int64_t w = 2 * static_cast<std::int64_t>(kl1::pass_chunk) + 3;
+    kl1::image source(w, 2, kl1::pixel_argb32f), mask(w, 2, kl1::pixel_argb32f), result(w, 2, kl1::pixel_argb32f);
+    for (std::int64_t y = 0; y < 2; ++y)
+        for (std::int64_t x = 0; x < w; ++x) {
+            const float v = static_cast<float>(x) / static_cast<float>(w);
+            const float4 p{1.0f, v, 0.5f, 1.0f - v}, m{1, 1, 1, 1};
+            std::memcpy(source.row(y) + 16 * x, &p, 16);
+            std::memcpy(mask.row(y) + 16 * x, &m, 16);
+        }
+    std::vector<std::pair<std::int64_t, std::int64_t>> asked;
+    blend_pass(source, mask, result,
+               each_pixel([&](std::int64_t x, std::int64_t y, const float4& p, float4& out) {
+                   asked.emplace_back(x, y);
+                   out = {p.a, p.b, p.g, p.r};
+               }),
+               [](std::int64_t) { return true; });
+    ASSERT_EQ(asked.size(), static_cast<std::size_t>(2 * w));
+    for (std::int64_t y = 0; y < 2; ++y)
+        for (std::int64_t x = 0; x < w; ++x) {
+            ASSERT_EQ(asked[static_cast<std::size_t>(y * w + x)], std::make_pair(x, y));
+            float4 got, in;
+            std::memcpy(&got, result.row(y) + 16 * x, 16);
+            std::memcpy(&in, source.row(y) + 16 * x, 16);
+            ASSERT_EQ(got.r, in.b) << x;
+            ASSERT_EQ(got.b, in.r) << x;
+        }
+}
+
 TEST(Blend, APassStopsWhenTheRowHookSaysSo)
 {
     kl1::image source(2, 5, kl1::pixel_argb32f), mask(2, 5, kl1::pixel_argb32f), result(2, 5, kl1::pixel_argb32f);
     int lookups = 0;
-    blend_pass(source, mask, result, [&](std::int64_t, std::int64_t, const float4& p, float4& out) { ++lookups; out = p; },
+    blend_pass(source, mask, result,
+               each_pixel([&](std::int64_t, std::int64_t, const float4& p, float4& out) {
+                   ++lookups;
+                   out = p;
+               }),
                [](std::int64_t row) { return row < 1; });
     EXPECT_EQ(lookups, 4) << "rows 0 and 1, then stopped";
 }
