@@ -269,8 +269,7 @@ struct unread_state : linked_plugin {
                                                           GetClassNameW(GetWindow(box, GW_OWNER), name, 64);
                                                           owner = name;
                                                           velora_test::press_first(box);
-                                                      }},
-                                                     3000);
+                                                      }});
             }
             HWND editor = nullptr;
             for (int i = 0; i < 3000 && (editor = velora_test::find_editor_window()) == nullptr; ++i)
