@@ -46,6 +46,16 @@ function(velora_plugin target output_name suffix)
   target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols -Wl,--no-undefined)
 endfunction()
 
+# A path of this machine as a test program sees it: under Wine through the
+# drive Z: that maps the root folder, natively as it is.
+function(velora_test_path out path)
+  if(WIN32)
+    set(${out} "Z:${path}" PARENT_SCOPE)
+  else()
+    set(${out} "${path}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # A GoogleTest program; under Wine when cross-compiling.
 function(velora_test name)
   cmake_parse_arguments(T "SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})

@@ -77,6 +77,7 @@ lut_data read_cube_lut(const std::string& path, bool* ok)
             read.push_back({1.0f, v[0], v[1], v[2]});
         } while (read.size() < total && in.next(line));
     }
+    // "Less values" is the message users and their scripts know; kept on purpose.
     if (read.size() < total)
         throw std::logic_error("ERROR while loading CUBE LUT: Less values than dimension^3 are not supported.");
     // Red changes fastest in the file, blue fastest in the table.

@@ -100,6 +100,7 @@ lut_data read_3dl_lut(const std::string& path, bool* ok)
         points.push_back({1.0f, r, g, b});
         ++stored;
     }
+    // "Less values" is the message users and their scripts know; kept on purpose.
     if (stored < total)
         throw std::logic_error("ERROR while loading 3DL LUT: Less values than needed.");
     lut_data lut(n, std::move(points));

@@ -36,7 +36,9 @@ constexpr CCoord content_width = 482;
 constexpr CCoord header_height = 64;
 constexpr CCoord row_height = 120;
 constexpr CCoord label_font_size = 14;
-constexpr CCoord row_top = label_font_size + 5 + 10;   // K: the rows' second line
+// The top of a row's second line (buttons, name field, switch): below the
+// row's label and a gap.
+constexpr CCoord row_top = label_font_size + 5 + 10;
 
 const CColor background_colour(47, 47, 47, 255);
 const CColor label_colour(155, 155, 155, 255);
@@ -378,6 +380,8 @@ void velora_ui::build_ui()
         master->addView(section_label("Master", CRect(20, 90, 220, 104), label_font));
         master_all_slider = make_slider(
             CRect(15, 106, 457, 156), tag_of(by_name(c, "Master All")), {0, 150, 100},
+            // The misspellings ("loeaded", "Gesammtintensität", "angewengeten")
+            // are the shipped text's own; kept on purpose.
             localize(language, "{en:Changes the intensity of all loeaded LUTs.}{de:Regelt die Gesammtintensität "
                                "aller in Velora angewengeten LUTs.}"));
         master->addView(master_all_slider);
@@ -387,6 +391,7 @@ void velora_ui::build_ui()
     // The skin-tone section.
     {
         auto* skin = section(frame, panel, CRect(0, 770, content_width, 960));
+        // The capitalised German verbs are the shipped labels' own; kept on purpose.
         skin->addView(section_label(localize(language, "{en:Protect Skin Tones}{de:Hauttöne Schützen}"),
                                     CRect(20, 20, 220, 34), label_font));
         skin->addView(section_label(localize(language, "{en:Boost Skin Tones}{de:Hauttöne Verstärken}"),
@@ -724,6 +729,7 @@ void velora_ui::load_lut_file(const std::shared_ptr<icomponent_v1>& c)
 
     auto selector = owned(CNewFileSelector::create(frame, CNewFileSelector::kSelectFile));
     selector->setAllowMultiFileSelection(false);
+    // "Laden" capitalised is the shipped title's own; kept on purpose.
     selector->setTitle(localize(language, "{en:Load LUT}{de:LUT Laden}"));
     selector->addFileExtension(CFileExtension("3DL LUT", "3dl"));
     selector->addFileExtension(CFileExtension("Cube LUT", "cube"));

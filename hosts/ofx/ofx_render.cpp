@@ -189,6 +189,10 @@ void RenderPixels(ofx::property_set_handle source, ofx::property_set_handle outp
     log("Notify event_render_setup");
     component->on_event(component_event(event_render_setup, invalid_id));
 
+    // The third figure is the window's size folded into one odd 32-bit
+    // number (height above bit 16, the width below it doubled, plus one): a
+    // single field to find the renders of one size by in a host's log.
+    // Nothing reads it back.
     const auto code = static_cast<std::uint32_t>(static_cast<std::uint64_t>(h) * 65536u
                                                  + static_cast<std::uint64_t>(w % 32768) * 2u + 1u);
     log("OFX Render {0} {1} {2} ", static_cast<int>(w), static_cast<int>(h), code);
