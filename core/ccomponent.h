@@ -28,7 +28,7 @@ public:
     void set_host(std::shared_ptr<ihost_v1> host) override;
     void detach_host() override;
     void create_parameters() override;
-    bool reject_preset_state(const state_bytes& state, bool flag, std::string& reason) override;
+    bool reject_preset_state(const state_bytes& state, bool from_host, std::string& reason) override;
     bool set_state(const state_bytes& blob, bool from_host) override;
     state_bytes get_state() override;
     std::size_t get_state_size() override;

@@ -30,7 +30,10 @@ public:
     virtual void set_host(std::shared_ptr<ihost_v1> host) = 0;
     virtual void detach_host() = 0;
     virtual void create_parameters() = 0;
-    virtual bool reject_preset_state(const state_bytes& state, bool flag, std::string& reason) = 0;
+    // True when the component will not take a preset's state block; reason
+    // then says why. from_host as set_state has it: a preset is the
+    // editor's, never the host's.
+    virtual bool reject_preset_state(const state_bytes& state, bool from_host, std::string& reason) = 0;
     virtual bool set_state(const state_bytes& blob, bool from_host) = 0;
     virtual state_bytes get_state() = 0;
     virtual std::size_t get_state_size() = 0;

@@ -76,10 +76,10 @@ public:
 
 private:
     void build();
-    void export_lut(const std::shared_ptr<icomponent_v1>& component);
-    void save_current_preset(const std::shared_ptr<icomponent_v1>& component);
-    void load_chosen_preset(const std::shared_ptr<icomponent_v1>& component);
-    void delete_current_preset(const std::shared_ptr<icomponent_v1>& component);
+    void exportLut(const std::shared_ptr<icomponent_v1>& component);
+    void saveCurrentPreset(const std::shared_ptr<icomponent_v1>& component);
+    void loadChosenPreset(const std::shared_ptr<icomponent_v1>& component);
+    void deleteCurrentPreset(const std::shared_ptr<icomponent_v1>& component);
     // A message box owned by the editor window, captioned with the
     // component's name; true for "OK". `second` is already localised.
     bool ask(const std::shared_ptr<icomponent_v1>& component, const std::string& text, const std::string& second);

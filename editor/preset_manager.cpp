@@ -411,7 +411,7 @@ bool preset_manager::list_presets(std::vector<std::string>& names)
     return true;
 }
 
-int preset_manager::save_preset(const std::string& name, bool overwrite)
+preset_manager::save_result preset_manager::save_preset(const std::string& name, bool overwrite)
 {
     if (find_name_fault(name) != name_fault::none)
         return preset_name_refused;

@@ -70,14 +70,14 @@ public:
         parameters.push_back(std::make_shared<kl1::velora_hidden_boolean_param>(self, "Hidden", false));
         parameters.push_back(std::make_shared<kl1::cparameter_color_v1>(self, "Tint", tint));
     }
-    bool reject_preset_state(const state_bytes& state, bool flag, std::string& reason) override
+    bool reject_preset_state(const state_bytes& state, bool from_host, std::string& reason) override
     {
         checked.push_back(state);
         if (!refusal.empty()) {
             reason = refusal;
             return true;
         }
-        return kl1::ccomponent_v1::reject_preset_state(state, flag, reason);
+        return kl1::ccomponent_v1::reject_preset_state(state, from_host, reason);
     }
 
     template <typename T>
