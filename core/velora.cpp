@@ -7,6 +7,7 @@
 
 #include "core/skin_tones.h"
 #include "core/state_block.h"
+#include "core/velora_parameters.h"
 #include "core/velora_view.h"
 
 namespace kl1 {
@@ -52,8 +53,6 @@ float clamp_unit(float x)
         return 1.0f;
     return x;
 }
-
-std::string slot_name(int n, const char* what) { return "LUT " + std::to_string(n) + " " + what; }
 
 // What a checked velora section holds: the slot blocks to apply, and
 // whether a block without its tag ends the reading early.
@@ -143,23 +142,28 @@ void velora::create_parameters()
         parameters.push_back(parameter);
         return parameter;
     };
-    bypass_parameter = add(std::make_shared<velora_bypass_parameter>(self, "Global Bypass", false));
-    for (int n = 1; n <= static_cast<int>(slot_count); ++n) {
-        const auto i = static_cast<std::size_t>(n - 1);
-        intensity[i] = add(std::make_shared<cparameter_continuous_v1>(self, slot_name(n, "Intensity"),
-                                                                      n <= 3 ? 0.0f : -150.0f, 150.0f, 100.0f));
-        enabled[i] = add(std::make_shared<cparameter_boolean_v1>(self, slot_name(n, "Enabled"), true));
-        mix_mode[i] = add(std::make_shared<velora_hidden_integral_param>(self, slot_name(n, "Mix Mode"), 0, 1, 0));
+    namespace names = velora_parameters;
+    bypass_parameter = add(std::make_shared<velora_bypass_parameter>(self, names::global_bypass, false));
+    for (std::size_t n = 0; n < slot_count; ++n) {
+        // Slots 4 and 5 may subtract their LUT.
+        const float least = n < 3 ? 0.0f : -150.0f;
+        intensity[n] = add(std::make_shared<cparameter_continuous_v1>(
+            self, names::slot_parameter(n, names::intensity), least, 150.0f, 100.0f));
+        enabled[n] = add(std::make_shared<cparameter_boolean_v1>(self, names::slot_parameter(n, names::enabled), true));
+        mix_mode[n] = add(std::make_shared<velora_hidden_integral_param>(
+            self, names::slot_parameter(n, names::mix_mode), names::mix_sum, names::mix_average, names::mix_sum));
     }
-    solo_selector = add(std::make_shared<velora_hidden_integral_param>(self, "Solo Selector", -1, 4, -1));
-    saved_mute_state = add(std::make_shared<velora_hidden_integral_param>(self, "Saved Mute State", 0, 31, 0));
-    master_average = add(std::make_shared<cparameter_continuous_v1>(self, "Master Average", 0.0f, 150.0f, 100.0f));
-    master_all = add(std::make_shared<cparameter_continuous_v1>(self, "Master All", 0.0f, 150.0f, 100.0f));
+    solo_selector = add(std::make_shared<velora_hidden_integral_param>(
+        self, names::solo_selector, names::no_solo, static_cast<std::int32_t>(slot_count) - 1, names::no_solo));
+    saved_mute_state = add(std::make_shared<velora_hidden_integral_param>(
+        self, names::saved_mute_state, 0, (1 << slot_count) - 1, 0));
+    master_average = add(std::make_shared<cparameter_continuous_v1>(self, names::master_average, 0.0f, 150.0f, 100.0f));
+    master_all = add(std::make_shared<cparameter_continuous_v1>(self, names::master_all, 0.0f, 150.0f, 100.0f));
     protect_skin_tones =
-        add(std::make_shared<cparameter_continuous_v1>(self, "Protect Skin Tones", 0.0f, 100.0f, 0.0f));
+        add(std::make_shared<cparameter_continuous_v1>(self, names::protect_skin_tones, 0.0f, 100.0f, 0.0f));
     boost_skin_tones =
-        add(std::make_shared<cparameter_continuous_v1>(self, "Boost Skin Tones", -100.0f, 100.0f, 0.0f));
-    skin_tone_hue = add(std::make_shared<cparameter_continuous_v1>(self, "Skin Tone Hue", -100.0f, 100.0f, 0.0f));
+        add(std::make_shared<cparameter_continuous_v1>(self, names::boost_skin_tones, -100.0f, 100.0f, 0.0f));
+    skin_tone_hue = add(std::make_shared<cparameter_continuous_v1>(self, names::skin_tone_hue, -100.0f, 100.0f, 0.0f));
 }
 
 // ---------------------------------------------------------------------------
@@ -261,7 +265,7 @@ lut17 velora::mixed_table() const
         takes_part[n] = loaded[n] && enabled[n]->get_value().value.b != 0;
         amount[n] = intensity[n]->get_value().value.f / 100.0f;
         mode[n] = mix_mode[n]->get_value().value.i;
-        if (takes_part[n] && mode[n] == 1)
+        if (takes_part[n] && mode[n] == velora_parameters::mix_average)
             average_sum += std::abs(amount[n]);
     }
 
@@ -274,11 +278,11 @@ lut17 velora::mixed_table() const
     if (average_sum > 0.0f) {
         const float share = all_weight * average_weight / average_sum;
         for (std::size_t n = 0; n < slot_count; ++n)
-            if (takes_part[n] && mode[n] == 1)
+            if (takes_part[n] && mode[n] == velora_parameters::mix_average)
                 accumulate(n, amount[n] * share);
     }
     for (std::size_t n = 0; n < slot_count; ++n)
-        if (takes_part[n] && mode[n] == 0)
+        if (takes_part[n] && mode[n] == velora_parameters::mix_sum)
             accumulate(n, amount[n] * all_weight);
 
     for (auto& entry : table)

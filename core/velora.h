@@ -14,12 +14,13 @@
 #include "core/lut17.h"
 #include "core/lut_data.h"
 #include "core/parameters.h"
+#include "core/velora_parameters.h"
 
 namespace kl1 {
 
 class velora : public ccomponent_v1, public lut_exporter {
 public:
-    static constexpr std::size_t slot_count = 5;
+    static constexpr std::size_t slot_count = velora_parameters::slot_count;
 
     velora();
     ~velora() override;

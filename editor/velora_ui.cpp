@@ -10,7 +10,8 @@
 #include "core/id.h"
 #include "core/iutils.h"
 #include "core/log.h"
-#include "core/velora.h"
+#include "core/lut_mixer.h"
+#include "core/velora_parameters.h"
 #include "editor/ccachednineparttiledbitmap.h"
 #include "editor/cklbitmap.h"
 #include "editor/cklimagepreview.h"
@@ -27,9 +28,18 @@ using namespace VSTGUI;
 
 namespace {
 
+namespace names = velora_parameters;
+
+static_assert(velora_ui::rows == names::slot_count);
+
 // The tags of the rows' load buttons and name fields: the ids of the row
 // labels, which no parameter has.
-constexpr id row_ids[velora_ui::rows] = {id("LUT 1"), id("LUT 2"), id("LUT 3"), id("LUT 4"), id("LUT 5")};
+const std::array<id, velora_ui::rows> row_ids = [] {
+    std::array<id, velora_ui::rows> ids;
+    for (std::size_t n = 0; n < ids.size(); ++n)
+        ids[n] = id(names::slot_label(n));
+    return ids;
+}();
 
 constexpr CCoord column_width = 494;   // 482 of content and a 12-point scrollbar
 constexpr CCoord content_width = 482;
@@ -136,10 +146,6 @@ CTextLabel* picture_label(const CRect& r, CBitmap* picture)
     return l;
 }
 
-struct slider_range {
-    float min, max, default_value;
-};
-
 } // namespace
 
 velora_ui::velora_ui(std::weak_ptr<icomponent_v1> owner) : cview_v1(std::move(owner)) {}
@@ -191,7 +197,7 @@ std::shared_ptr<iparameter_v1> velora_ui::row_parameter(std::uint64_t row, const
     const auto c = component.lock();
     if (!c)
         return {};
-    return c->get_parameter_by_name("LUT " + std::to_string(row + 1) + " " + suffix);
+    return c->get_parameter_by_name(names::slot_label(row) + " " + suffix);
 }
 
 // ---------------------------------------------------------------------------
@@ -282,14 +288,18 @@ void velora_ui::build_ui()
         localize(language, "{en:Changes the LUT intensity.}{de:Regelt die Intensität der LUT.}");
     const std::string no_lut = localize(language, "{en:No LUT loaded}{de:Keine LUT geladen}");
 
-    auto make_slider = [&](const CRect& r, int32 tag, slider_range range, const std::string& tooltip) {
-        auto* s = new CFancySlider(r, this, tag, static_cast<int32>(r.left),
+    // A slider's range and default are its parameter's own.
+    auto make_slider = [&](const CRect& r, const std::shared_ptr<iparameter_v1>& p, const std::string& tooltip) {
+        auto* s = new CFancySlider(r, this, tag_of(p), static_cast<int32>(r.left),
                                    static_cast<int32>(r.right - handle->getWidth()), handle);
         s->setOffsetHandle(CPoint(0, 13));
         s->reset_on_right_click = true;
-        s->setMin(range.min);
-        s->setMax(range.max);
-        s->setDefaultValue(range.default_value);
+        if (const parameter_value v = p ? p->get_value() : parameter_value{parameter_unfilled, {}, {}, {}, {}};
+            v.type == parameter_continuous) {
+            s->setMin(v.min_value.f);
+            s->setMax(v.max_value.f);
+            s->setDefaultValue(v.default_value.f);
+        }
         if (!tooltip.empty())
             s->setTooltipText(tooltip.c_str());
         return s;
@@ -302,7 +312,7 @@ void velora_ui::build_ui()
     };
 
     const std::uint32_t solo_id = [&] {
-        const auto p = by_name(c, "Solo Selector");
+        const auto p = by_name(c, names::solo_selector);
         return p ? p->get_id() : 0xffffffffu;
     }();
 
@@ -310,12 +320,11 @@ void velora_ui::build_ui()
     for (std::size_t n = 0; n < rows; ++n) {
         const CCoord top = row_height * static_cast<CCoord>(n);
         auto* row = section(frame, n == 0 ? panel_first : panel, CRect(0, top, content_width, top + row_height));
-        const int32 intensity_tag = tag_of(row_parameter(n, "Intensity"));
-        const int32 enabled_tag = tag_of(row_parameter(n, "Enabled"));
-        const int32 mix_tag = tag_of(row_parameter(n, "Mix Mode"));
+        const int32 enabled_tag = tag_of(row_parameter(n, names::enabled));
+        const int32 mix_tag = tag_of(row_parameter(n, names::mix_mode));
         const int32 row_tag = static_cast<int32>(row_ids[n].value());
 
-        row->addView(section_label("LUT " + std::to_string(n + 1),
+        row->addView(section_label(names::slot_label(n),
                                    CRect(47, 10, 147, 10 + label_font_size), label_font));
         const CCoord symbols_left = 330 - average_sum->getWidth() / 2;
         row->addView(picture_label(
@@ -351,10 +360,8 @@ void velora_ui::build_ui()
                                       star_icon, tip_solo);
         row->addView(solo_buttons[n]);
 
-        // Rows 4 and 5 may subtract their LUT.
-        const slider_range range{n >= 3 ? -150.0f : 0.0f, 150.0f, 100.0f};
         intensity_sliders[n] =
-            make_slider(CRect(15, row_top + 30, 457, row_top + 80), intensity_tag, range, tip_intensity);
+            make_slider(CRect(15, row_top + 30, 457, row_top + 80), row_parameter(n, names::intensity), tip_intensity);
         row->addView(intensity_sliders[n]);
 
         rows_scroll->addView(row);
@@ -370,8 +377,7 @@ void velora_ui::build_ui()
         const CCoord w = std::trunc(label->getViewSize().getWidth());
         master->addView(picture_label(CRect(20 + w, 14, 33 + w, 27), average_sum));
         master_average_slider = make_slider(
-            CRect(15, label_font_size + 2 + 14, 457, label_font_size + 66), tag_of(by_name(c, "Master Average")),
-            {0, 150, 100},
+            CRect(15, label_font_size + 2 + 14, 457, label_font_size + 66), by_name(c, names::master_average),
             localize(language,
                      "{en:The summed intensity of all LUTs in \"Average\" mode gets scaled to 100% which can be "
                      "reduced with this slider.}{de:Alle verrechneten LUTs, die auf \"Durchschnitt\" stehen, ergeben "
@@ -379,7 +385,7 @@ void velora_ui::build_ui()
         master->addView(master_average_slider);
         master->addView(section_label("Master", CRect(20, 90, 220, 104), label_font));
         master_all_slider = make_slider(
-            CRect(15, 106, 457, 156), tag_of(by_name(c, "Master All")), {0, 150, 100},
+            CRect(15, 106, 457, 156), by_name(c, names::master_all),
             // The misspellings ("loeaded", "Gesammtintensität", "angewengeten")
             // are the shipped text's own; kept on purpose.
             localize(language, "{en:Changes the intensity of all loeaded LUTs.}{de:Regelt die Gesammtintensität "
@@ -397,14 +403,14 @@ void velora_ui::build_ui()
         skin->addView(section_label(localize(language, "{en:Boost Skin Tones}{de:Hauttöne Verstärken}"),
                                     CRect(262, 20, 462, 34), label_font));
         protect_slider =
-            make_slider(CRect(15, 36, 215, 86), tag_of(by_name(c, "Protect Skin Tones")), {0, 100, 0}, "");
+            make_slider(CRect(15, 36, 215, 86), by_name(c, names::protect_skin_tones), "");
         skin->addView(protect_slider);
         boost_slider =
-            make_slider(CRect(257, 36, 457, 86), tag_of(by_name(c, "Boost Skin Tones")), {-100, 100, 0}, "");
+            make_slider(CRect(257, 36, 457, 86), by_name(c, names::boost_skin_tones), "");
         skin->addView(boost_slider);
         skin->addView(section_label(localize(language, "{en:Skin Tone Hue}{de:Farbton Haut}"),
                                     CRect(262, 106, 462, 120), label_font));
-        hue_slider = make_slider(CRect(257, 122, 457, 172), tag_of(by_name(c, "Skin Tone Hue")), {-100, 100, 0}, "");
+        hue_slider = make_slider(CRect(257, 122, 457, 172), by_name(c, names::skin_tone_hue), "");
         skin->addView(hue_slider);
         rows_scroll->addView(skin);
     }
@@ -464,8 +470,8 @@ void velora_ui::valueChanged(CControl* ctl)
             return;
         }
         if (ctl == mix_switches[j]) {
-            // Left (0) is average (1), right (1) is sum (0).
-            set_int(p, x <= 0.5f ? 1 : 0);
+            // Left (0) is average, right (1) is sum.
+            set_int(p, x <= 0.5f ? names::mix_average : names::mix_sum);
             return;
         }
     }
@@ -480,28 +486,28 @@ void velora_ui::valueChanged(CControl* ctl)
 
 void velora_ui::cancel_solo(const std::shared_ptr<icomponent_v1>& c)
 {
-    const auto solo = by_name(c, "Solo Selector");
+    const auto solo = by_name(c, names::solo_selector);
     if (!solo)
         return;
     const std::int32_t k = get_int(solo);
-    if (k == -1)
+    if (k == names::no_solo)
         return;
-    set_int(solo, -1);
+    set_int(solo, names::no_solo);
     if (k >= 0 && k < static_cast<std::int32_t>(rows) && solo_buttons[static_cast<std::size_t>(k)])
         solo_buttons[static_cast<std::size_t>(k)]->setValue(0);
 }
 
 void velora_ui::toggle_solo(const std::shared_ptr<icomponent_v1>& c, int n, bool pressed)
 {
-    const auto solo = by_name(c, "Solo Selector");
-    const auto saved = by_name(c, "Saved Mute State");
+    const auto solo = by_name(c, names::solo_selector);
+    const auto saved = by_name(c, names::saved_mute_state);
     if (solo && saved) {
         const std::int32_t current = get_int(solo);
-        if (current == -1 && pressed) {
+        if (current == names::no_solo && pressed) {
             set_int(solo, n);
             std::int32_t mask = 0;
             for (std::size_t i = 0; i < rows; ++i) {
-                const auto enabled = row_parameter(i, "Enabled");
+                const auto enabled = row_parameter(i, names::enabled);
                 if (!enabled)
                     continue;
                 if (get_bool(enabled))
@@ -517,14 +523,14 @@ void velora_ui::toggle_solo(const std::shared_ptr<icomponent_v1>& c, int n, bool
                 if (k >= 0 && k < static_cast<std::int32_t>(rows)) {
                     if (auto* button = solo_buttons[static_cast<std::size_t>(k)])
                         button->setValue(0);
-                    set_bool(row_parameter(static_cast<std::uint64_t>(k), "Enabled"), false);
+                    set_bool(row_parameter(static_cast<std::uint64_t>(k), names::enabled), false);
                 }
-                set_bool(row_parameter(static_cast<std::uint64_t>(n), "Enabled"), true);
+                set_bool(row_parameter(static_cast<std::uint64_t>(n), names::enabled), true);
             } else {
                 const std::int32_t mask = get_int(saved);
                 for (std::size_t i = 0; i < rows; ++i)
-                    set_bool(row_parameter(i, "Enabled"), (mask >> i) & 1);
-                set_int(solo, -1);
+                    set_bool(row_parameter(i, names::enabled), (mask >> i) & 1);
+                set_int(solo, names::no_solo);
             }
         }
     }
@@ -577,7 +583,7 @@ void velora_ui::apply_parameter_change(const std::shared_ptr<iparameter_v1>& p, 
             break;
         }
         if (mix_switches[i] && mix_switches[i]->getTag() == tag) {
-            show(mix_switches[i], v.value.i == 1 ? 0.f : 1.f);
+            show(mix_switches[i], v.value.i == names::mix_average ? 0.f : 1.f);
             break;
         }
         // Every row's solo button carries the solo selector: all five follow.
@@ -615,10 +621,9 @@ void velora_ui::update_lut_name(const std::shared_ptr<icomponent_v1>& c, int n)
     if (!frame || n < 0 || n >= static_cast<int>(rows))
         return;
     CKLTextEdit* field = name_fields[static_cast<std::size_t>(n)];
-    auto* mixer = dynamic_cast<velora*>(c.get());
-    if (!field || !mixer)
+    if (!field || !c || !is_lut_mixer(*c))
         return;
-    const std::string name = mixer->get_file_name(static_cast<std::size_t>(n));
+    const std::string name = lut_file_name(*c, static_cast<std::size_t>(n));
     if (name.empty()) {
         field->setText("");
         field->invalid();
@@ -737,11 +742,11 @@ void velora_ui::load_lut_file(const std::shared_ptr<icomponent_v1>& c)
         return;
     const std::string path = selector->getSelectedFile(0);
     const int row = load_row;
-    if (auto* mixer = dynamic_cast<velora*>(c.get())) {
+    if (is_lut_mixer(*c)) {
         // A damaged file leaves the slot as it was; the user hears why.
         std::string error;
         try {
-            mixer->load_lut(path, static_cast<std::size_t>(row));
+            load_lut(*c, path, static_cast<std::size_t>(row));
         } catch (const std::exception& e) {
             error = e.what();
         } catch (...) {
@@ -784,7 +789,7 @@ void velora_ui::close()
         pending_preview.reset();
     }
     if (const auto c = component.lock()) {
-        if (const auto bypass = c->get_parameter_by_id(id("Global Bypass")))
+        if (const auto bypass = c->get_parameter_by_id(id(names::global_bypass)))
             set_bool(bypass, false);
         show_saving_warning(c);
     }

@@ -3,7 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/lut_mixer.h"
 #include "core/state_block.h"
+#include "support/fake_component.h"
 #include "velora_fixture.h"
 
 namespace {
@@ -52,6 +54,40 @@ TEST_F(lut_fixture, LoadsCubeAnd3dlFilesByTheirExtensionInAnyCase)
         expect_near(probe_value(), expected_probe(shift), rows[n].tolerance);
         EXPECT_TRUE(c.host->events.empty()) << "loading mixes at once, without events";
     }
+}
+
+// What the editor and the stand-in hosts reach through icomponent_v1 alone.
+TEST_F(lut_fixture, TheMixersOwnOperationsThroughTheComponentInterface)
+{
+    kl1::icomponent_v1& plain = *component;
+    const std::string path = folder.file("warm.cube");
+    velora_test::write_cube(path, delta(0));
+    ASSERT_TRUE(kl1::is_lut_mixer(plain));
+    EXPECT_FALSE(kl1::lut_slot_loaded(plain, 2));
+
+    ASSERT_TRUE(kl1::load_lut(plain, path, 2));
+    EXPECT_TRUE(kl1::lut_slot_loaded(plain, 2));
+    EXPECT_TRUE(component->is_loaded(2));
+    EXPECT_EQ(kl1::lut_file_name(plain, 2), path);
+    EXPECT_EQ(kl1::published_render_table(plain), component->render_table()) << "the published table, not a copy";
+
+    EXPECT_FALSE(kl1::load_lut(plain, folder.file("warm.cube.txt"), 0));
+    EXPECT_FALSE(kl1::load_lut(plain, path, 5));
+    EXPECT_FALSE(kl1::lut_slot_loaded(plain, 5));
+    EXPECT_EQ(kl1::lut_file_name(plain, 5), "");
+    velora_test::write_cube(folder.file("short.cube"), delta(1), 10);
+    EXPECT_THROW(kl1::load_lut(plain, folder.file("short.cube"), 1), std::logic_error) << "the reader's error passes";
+    EXPECT_FALSE(kl1::lut_slot_loaded(plain, 1));
+}
+
+TEST(LutMixer, AnotherComponentHasNoSlotsAndNoTable)
+{
+    velora_test::fake_component other;
+    EXPECT_FALSE(kl1::is_lut_mixer(other));
+    EXPECT_FALSE(kl1::load_lut(other, "any.cube", 0));
+    EXPECT_FALSE(kl1::lut_slot_loaded(other, 0));
+    EXPECT_EQ(kl1::lut_file_name(other, 0), "");
+    EXPECT_EQ(kl1::published_render_table(other), nullptr);
 }
 
 TEST_F(lut_fixture, OtherExtensionsSlotsAndMissingFilesChangeNothing)

@@ -7,6 +7,7 @@
 #include "component_doubles.h"
 #include "core/state_block.h"
 #include "core/velora.h"
+#include "core/velora_parameters.h"
 #include "velora_fixture.h"
 
 namespace {
@@ -67,6 +68,32 @@ TEST(Velora, ParameterListInOrder)
     }
     EXPECT_EQ(ids.size(), 23u);
     EXPECT_NE(std::dynamic_pointer_cast<kl1::velora_bypass_parameter>(c.component->get_parameter(0)), nullptr);
+}
+
+// The names the editor finds the parameters by are those of the list.
+TEST(Velora, ParameterNamesTableIsTheList)
+{
+    namespace names = kl1::velora_parameters;
+    velora_test::attached<kl1::velora> c;
+    EXPECT_EQ(names::slot_label(0), "LUT 1");
+    EXPECT_EQ(names::slot_parameter(4, names::mix_mode), "LUT 5 Mix Mode");
+    const auto at = [&](int index) { return c.component->get_parameter(index)->get_name(); };
+    EXPECT_EQ(at(0), names::global_bypass);
+    for (std::size_t n = 0; n < names::slot_count; ++n) {
+        const int first = 1 + 3 * static_cast<int>(n);
+        EXPECT_EQ(at(first), names::slot_parameter(n, names::intensity)) << n;
+        EXPECT_EQ(at(first + 1), names::slot_parameter(n, names::enabled)) << n;
+        EXPECT_EQ(at(first + 2), names::slot_parameter(n, names::mix_mode)) << n;
+    }
+    const char* const singles[] = {names::solo_selector,      names::saved_mute_state, names::master_average,
+                                   names::master_all,         names::protect_skin_tones, names::boost_skin_tones,
+                                   names::skin_tone_hue};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(at(16 + i), singles[i]) << i;
+    const auto mode = c.component->get_parameter_by_name(names::slot_parameter(0, names::mix_mode))->get_value();
+    EXPECT_EQ(mode.min_value.i, names::mix_sum);
+    EXPECT_EQ(mode.max_value.i, names::mix_average);
+    EXPECT_EQ(c.component->get_parameter_by_name(names::solo_selector)->get_value().value.i, names::no_solo);
 }
 
 TEST(Velora, NeedsToBeOwnedByASharedPointer)
