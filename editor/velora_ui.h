@@ -83,9 +83,20 @@ protected:
     virtual double ui_scale();
 
 private:
-    void build_row(const std::shared_ptr<icomponent_v1>& component, int n, std::uint32_t solo_id);
-    void build_master(const std::shared_ptr<icomponent_v1>& component);
-    void build_skin_tones(const std::shared_ptr<icomponent_v1>& component);
+    // build_ui's parts, in the order it makes them.
+    struct build_kit;
+    build_kit make_kit() const;
+    void build_preview(const VSTGUI::CRect& area);
+    void build_column(const VSTGUI::CRect& area);
+    void build_row(const build_kit& kit, const std::shared_ptr<icomponent_v1>& component, std::size_t n,
+                   std::uint32_t solo_id);
+    void build_master(const build_kit& kit, const std::shared_ptr<icomponent_v1>& component);
+    void build_skin_tones(const build_kit& kit, const std::shared_ptr<icomponent_v1>& component);
+    void build_header(const build_kit& kit, const VSTGUI::CRect& area);
+    CFancySlider* make_slider(const build_kit& kit, const VSTGUI::CRect& r,
+                              const std::shared_ptr<iparameter_v1>& parameter, const std::string& tooltip);
+    CKLButton* make_button(const VSTGUI::CRect& r, VSTGUI::int32 tag, std::int32_t style, VSTGUI::CBitmap* icon,
+                           const std::string& tip);
     void load_lut_file(const std::shared_ptr<icomponent_v1>& component);
     void tell_unread_state(const std::shared_ptr<icomponent_v1>& component);
     void apply_parameter_change(const std::shared_ptr<iparameter_v1>& parameter, bool from_host);
