@@ -51,12 +51,21 @@ public:
 
     bool tick_busy = false;
     std::int32_t language = 0;
+    VSTGUI::SharedPointer<VSTGUI::CBitmap> delete_icon;
+    VSTGUI::SharedPointer<VSTGUI::CBitmap> delete_disabled_icon;
+    VSTGUI::SharedPointer<VSTGUI::CVSTGUITimer> timer;
+    std::weak_ptr<kl1::window> window;
+    bool export_requested = false;
+    std::function<void()> undo_callback;
+    std::function<void()> redo_callback;
+
+private:
+    // The toolbar's own views, owned by its panels; tests find them by their
+    // icons.
     VSTGUI::CViewContainer* top_panel = nullptr;
     VSTGUI::CViewContainer* preset_panel = nullptr;
     VSTGUI::CView* logo_view = nullptr;
     CKLButton* manual_button = nullptr;
-    VSTGUI::SharedPointer<VSTGUI::CBitmap> delete_icon;
-    VSTGUI::SharedPointer<VSTGUI::CBitmap> delete_disabled_icon;
     VSTGUI::COptionMenu* preset_menu = nullptr;
     VSTGUI::CTextEdit* preset_name_field = nullptr;
     CKLButton* save_button = nullptr;
@@ -68,13 +77,7 @@ public:
     CKLButton* reset_button = nullptr;
     CKLButton* bypass_button = nullptr;
     VSTGUI::SharedPointer<VSTGUI::CFrame> frame;
-    VSTGUI::SharedPointer<VSTGUI::CVSTGUITimer> timer;
-    std::weak_ptr<kl1::window> window;
-    bool export_requested = false;
-    std::function<void()> undo_callback;
-    std::function<void()> redo_callback;
 
-private:
     void build();
     void exportLut(const std::shared_ptr<icomponent_v1>& component);
     void saveCurrentPreset(const std::shared_ptr<icomponent_v1>& component);

@@ -53,7 +53,25 @@ public:
     void cancel_solo(const std::shared_ptr<icomponent_v1>& component);
     void update_lut_name(const std::shared_ptr<icomponent_v1>& component, int row);
 
+    // The editor's frame (null before build_ui and after close): what a
+    // test drives. The controls inside are the frame's; tests find them as
+    // the view does, by their tags.
+    VSTGUI::CFrame* get_frame() const { return frame.get(); }
+
+    bool load_requested = false;
+    std::int32_t load_row = -1;
+    bool lut_loaded = false;
+    // Set when the view opens: its first idle turn tells the user when the
+    // host's stored state could not be read.
+    bool unread_state_notice = false;
+
+protected:
+    // The display scale the frame is zoomed by.
+    virtual double ui_scale();
+
+private:
     VSTGUI::SharedPointer<VSTGUI::CFrame> frame;
+    // The controls, owned by the frame's containers.
     std::array<CKLButton*, rows> load_buttons{};
     std::array<CKLTextEdit*, rows> name_fields{};
     std::array<VSTGUI::CHorizontalSwitch*, rows> mix_switches{};
@@ -71,18 +89,7 @@ public:
     // The toolbar in the header; the view removes it from its listeners
     // before the frame that owns it closes.
     CKLPluginToolbar* toolbar = nullptr;
-    bool load_requested = false;
-    std::int32_t load_row = -1;
-    bool lut_loaded = false;
-    // Set when the view opens: its first idle turn tells the user when the
-    // host's stored state could not be read.
-    bool unread_state_notice = false;
 
-protected:
-    // The display scale the frame is zoomed by.
-    virtual double ui_scale();
-
-private:
     // build_ui's parts, in the order it makes them.
     struct build_kit;
     build_kit make_kit() const;
