@@ -94,11 +94,8 @@ void OpenEditorModal(ofx::property_set_handle source_image, const std::shared_pt
     if (!host)
         return;
 
-    std::optional<source_description> source;
-    try {
-        source = preview_source_of(describe_image(source_image));
-    } catch (const host_call_failed&) {
-    }
+    const std::optional<source_description> source =
+        host_answer([&] { return preview_source_of(describe_image(source_image)); }).value_or(std::nullopt);
     if (!source) {
         log("Unsupported source image type!");
         return;

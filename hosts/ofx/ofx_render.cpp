@@ -41,11 +41,7 @@ std::int64_t bytes_of(sample_kind kind)
 
 std::optional<std::string> optional_string(const property_set& p, const char* name)
 {
-    try {
-        return p.get_string(name);
-    } catch (const host_call_failed&) {
-        return std::nullopt;
-    }
+    return host_answer([&] { return p.get_string(name); });
 }
 
 } // namespace
@@ -71,11 +67,7 @@ host_image describe_image(ofx::property_set_handle handle)
 
     const std::int64_t width = std::int64_t{image.bounds.x2} - image.bounds.x1;
     const std::int64_t packed = std::max<std::int64_t>(width, 0) * image.pixel_bytes;
-    try {
-        image.row_bytes = p.get_int(ofx::image_prop_row_bytes);
-    } catch (const host_call_failed&) {
-        image.row_bytes = packed;
-    }
+    image.row_bytes = host_answer([&] { return std::int64_t{p.get_int(ofx::image_prop_row_bytes)}; }).value_or(packed);
     if (image.kind != sample_kind::none && image.data == nullptr) {
         log("Image without pixel data; image left alone.");
         image.kind = sample_kind::none;
@@ -208,11 +200,7 @@ void RenderPixels(ofx::property_set_handle source, ofx::property_set_handle outp
 ofx::status Render(const void* handle, ofx::property_set_handle in_args)
 {
     const image_effect effect(handle);
-    void* data = nullptr;
-    try {
-        data = effect.properties().get_pointer(ofx::prop_instance_data);
-    } catch (const host_call_failed&) {
-    }
+    void* data = instance_data_of(effect);
     if (data == nullptr)
         return ofx::stat_failed;
     const auto instance = instance_map.find(data);
