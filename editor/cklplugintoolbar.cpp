@@ -118,11 +118,11 @@ CKLPluginToolbar::CKLPluginToolbar(const CKLPluginToolbar& other)
       language(other.language),
       delete_icon(other.delete_icon),
       delete_disabled_icon(other.delete_disabled_icon),
-      frame(other.frame),
-      window(other.window),
       export_requested(other.export_requested),
       undo_callback(other.undo_callback),
-      redo_callback(other.redo_callback)
+      redo_callback(other.redo_callback),
+      frame(other.frame),
+      window(other.window)
 {
     // The base copied the views; point at the copies and listen to them.
     top_panel = counterpart(&other, this, other.top_panel);

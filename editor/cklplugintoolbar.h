@@ -54,7 +54,6 @@ public:
     VSTGUI::SharedPointer<VSTGUI::CBitmap> delete_icon;
     VSTGUI::SharedPointer<VSTGUI::CBitmap> delete_disabled_icon;
     VSTGUI::SharedPointer<VSTGUI::CVSTGUITimer> timer;
-    std::weak_ptr<kl1::window> window;
     bool export_requested = false;
     std::function<void()> undo_callback;
     std::function<void()> redo_callback;
@@ -77,6 +76,7 @@ private:
     CKLButton* reset_button = nullptr;
     CKLButton* bypass_button = nullptr;
     VSTGUI::SharedPointer<VSTGUI::CFrame> frame;
+    std::weak_ptr<kl1::window> window;
 
     void build();
     void exportLut(const std::shared_ptr<icomponent_v1>& component);
