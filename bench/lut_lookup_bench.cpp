@@ -21,7 +21,7 @@ extern "C" {
 #include <vector>
 
 #include "bench_timing.h"
-#include "core/lut17.h"
+#include "core/lut/lut17.h"
 
 namespace {
 

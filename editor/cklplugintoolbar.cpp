@@ -4,9 +4,9 @@
 #include <exception>
 #include <vector>
 
-#include "core/iutils.h"
-#include "core/log.h"
-#include "core/lut_data.h"
+#include "core/framework/iutils.h"
+#include "core/framework/log.h"
+#include "core/lut/lut_data.h"
 #include "editor/ccachednineparttiledbitmap.h"
 #include "editor/cklbitmap.h"
 #include "editor/window.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "core/icomponent.h"
-#include "core/iparameter.h"
+#include "core/framework/icomponent.h"
+#include "core/framework/iparameter.h"
 #include "editor/cklbutton.h"
 #include "editor/preset_manager.h"
 #include "widgets/cautolayoutcontainerview.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 
 namespace kl1 {
 

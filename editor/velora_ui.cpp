@@ -6,12 +6,12 @@
 #include <cmath>
 #include <exception>
 
-#include "core/chost.h"
-#include "core/id.h"
-#include "core/iutils.h"
-#include "core/log.h"
-#include "core/lut_mixer.h"
-#include "core/velora_parameters.h"
+#include "core/framework/chost.h"
+#include "core/framework/id.h"
+#include "core/framework/iutils.h"
+#include "core/framework/log.h"
+#include "core/component/lut_mixer.h"
+#include "core/component/velora_parameters.h"
 #include "editor/ccachednineparttiledbitmap.h"
 #include "editor/cklbitmap.h"
 #include "editor/cklimagepreview.h"

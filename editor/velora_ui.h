@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/image.h"
-#include "core/velora_view.h"
+#include "core/framework/image.h"
+#include "core/component/velora_view.h"
 #include "editor/cfancyslider.h"
 #include "editor/cklbutton.h"
 #include "editor/ckltextedit.h"

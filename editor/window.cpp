@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/module.h"
+#include "core/framework/module.h"
 
 namespace kl1 {
 

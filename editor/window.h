@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/iview.h"
+#include "core/framework/iview.h"
 
 namespace kl1 {
 

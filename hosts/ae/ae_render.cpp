@@ -5,8 +5,8 @@
 #include <exception>
 #include <optional>
 
-#include "core/log.h"
-#include "core/lut17.h"
+#include "core/framework/log.h"
+#include "core/lut/lut17.h"
 #include "hosts/ae/ae_commands.h"
 #include "hosts/ae/ae_globals.h"
 #include "hosts/ae/ae_render.h"

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "core/icomponent.h"
-#include "core/lut17.h"
+#include "core/framework/icomponent.h"
+#include "core/lut/lut17.h"
 #include "sdk/ae/ae_effect.h"
 
 namespace kl1::aex {

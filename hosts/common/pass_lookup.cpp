@@ -1,6 +1,6 @@
 #include "hosts/common/pass_lookup.h"
 
-#include "core/lut_data.h"
+#include "core/lut/lut_data.h"
 
 namespace kl1 {
 

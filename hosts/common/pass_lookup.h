@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/float4.h"
-#include "core/icomponent.h"
-#include "core/lut17.h"
+#include "core/framework/float4.h"
+#include "core/framework/icomponent.h"
+#include "core/lut/lut17.h"
 
 namespace kl1 {
 

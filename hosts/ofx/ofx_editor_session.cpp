@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "core/log.h"
+#include "core/framework/log.h"
 #include "editor/window.h"
 #include "hosts/ofx/ofx_render.h"
 #include "hosts/ofx/ofx_wrappers.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "core/log.h"
+#include "core/framework/log.h"
 #include "hosts/ofx/ofx_describe.h"
 #include "hosts/ofx/ofx_instances.h"
 #include "hosts/ofx/ofx_render.h"

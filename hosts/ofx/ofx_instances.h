@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 #include "hosts/ofx/ofx_wrappers.h"
 #include "sdk/ofx/ofx_core.h"
 

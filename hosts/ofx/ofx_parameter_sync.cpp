@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "core/chost.h"
-#include "core/log.h"
+#include "core/framework/chost.h"
+#include "core/framework/log.h"
 #include "hosts/common/state_text.h"
 #include "hosts/ofx/ofx_host_interface.h"
 

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/chost.h"
-#include "core/log.h"
+#include "core/framework/chost.h"
+#include "core/framework/log.h"
 #include "hosts/ofx/ofx_editor_session.h"
 #include "hosts/ofx/ofx_instances.h"
 #include "hosts/ofx/ofx_parameter_sync.h"

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "core/log.h"
+#include "core/framework/log.h"
 #include "editor/window.h"
 #include "hosts/common/thread_language.h"
 #include "hosts/ps/ps_host_interface.h"

@@ -1,7 +1,7 @@
 #include "editor_fixture.h"
 
-#include "core/strings.h"
-#include "core/velora_fixture.h"
+#include "core/framework/strings.h"
+#include "core/component/velora_fixture.h"
 
 namespace velora_test {
 

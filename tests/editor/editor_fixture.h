@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/chost.h"
-#include "core/module.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/framework/module.h"
+#include "core/component/velora.h"
 #include "editor/cklplugintoolbar.h"
 #include "editor/velora_ui.h"
 #include "editor/window.h"

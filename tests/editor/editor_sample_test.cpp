@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/lut_data.h"
+#include "core/lut/lut_data.h"
 #include "editor/cklimagepreview.h"
 #include "editor/cklscrollview.h"
 #include "editor_fixture.h"

@@ -15,8 +15,8 @@
 #include <unistd.h>
 #endif
 
-#include "core/iutils.h"
-#include "core/velora_fixture.h"
+#include "core/framework/iutils.h"
+#include "core/component/velora_fixture.h"
 #include "editor/preset_manager.h"
 #include "support/fake_parameter.h"
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/ccomponent.h"
-#include "core/parameters.h"
-#include "core/strings.h"
+#include "core/framework/ccomponent.h"
+#include "core/framework/parameters.h"
+#include "core/framework/strings.h"
 #include "editor_fixture.h"
 #include "widgets/cgenericoptionmenu.h"
 

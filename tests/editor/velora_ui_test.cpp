@@ -4,11 +4,11 @@
 #include <cmath>
 #include <set>
 
-#include "core/id.h"
-#include "core/iutils.h"
-#include "core/strings.h"
-#include "core/version.h"
-#include "core/velora_fixture.h"
+#include "core/framework/id.h"
+#include "core/framework/iutils.h"
+#include "core/framework/strings.h"
+#include "core/framework/version.h"
+#include "core/component/velora_fixture.h"
 #include "editor/cklimagepreview.h"
 #include "editor/cklscrollview.h"
 #include "editor_fixture.h"

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string>
 
-#include "core/id.h"
-#include "core/velora_parameters.h"
+#include "core/framework/id.h"
+#include "core/component/velora_parameters.h"
 #include "editor/cfancyslider.h"
 #include "editor/cklbutton.h"
 #include "editor/cklimagepreview.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <system_error>
 
-#include "core/chost.h"
-#include "core/lut_data.h"
-#include "core/lut_mixer.h"
+#include "core/framework/chost.h"
+#include "core/lut/lut_data.h"
+#include "core/component/lut_mixer.h"
 #include "tools/host-common/host_error.h"
 
 namespace stand_in {

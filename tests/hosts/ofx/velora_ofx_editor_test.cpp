@@ -14,10 +14,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/chost.h"
-#include "core/module.h"
-#include "core/strings.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/framework/module.h"
+#include "core/framework/strings.h"
+#include "core/component/velora.h"
 #include "editor/velora_ui.h"
 #include "editor/window.h"
 #include "hosts/common/state_text.h"

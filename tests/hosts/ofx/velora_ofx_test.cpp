@@ -7,8 +7,8 @@
 #include <cstring>
 #include <limits>
 
-#include "core/chost.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/component/velora.h"
 #include "ofx_session.h"
 #include "session/editor_user.h"
 #include "tools/velora-host/picture.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/chost.h"
+#include "core/framework/chost.h"
 #include "hosts/ps/ps_hex_text.h"
 
 namespace ps_test {

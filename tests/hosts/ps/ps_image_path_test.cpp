@@ -9,8 +9,8 @@
 #include <functional>
 #include <cstring>
 
-#include "core/chost.h"
-#include "core/lut17.h"
+#include "core/framework/chost.h"
+#include "core/lut/lut17.h"
 #include "hosts/common/display_grid.h"
 #include "hosts/ps/ps_pixels.h"
 #include "ps_fixture.h"

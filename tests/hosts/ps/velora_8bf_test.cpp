@@ -7,10 +7,10 @@
 
 #include <cstring>
 
-#include "core/chost.h"
-#include "core/lut17.h"
-#include "core/strings.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/lut/lut17.h"
+#include "core/framework/strings.h"
+#include "core/component/velora.h"
 #include "hosts/ps/ps_keys.h"
 #include "support/win32_helpers.h"
 #include "tools/host-common/host_error.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/icomponent.h"
-#include "core/log.h"
+#include "core/framework/icomponent.h"
+#include "core/framework/log.h"
 #include "support/fake_component.h"
 #include "support/fake_parameter.h"
 #include "session/test_view.h"
