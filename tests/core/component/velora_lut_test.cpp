@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
 #include "core/component/lut_mixer.h"
+#include "core/lut/lut_data.h"
 #include "core/framework/state_block.h"
 #include "support/fake_component.h"
 #include "core/component/velora_fixture.h"
@@ -88,6 +92,62 @@ TEST(LutMixer, AnotherComponentHasNoSlotsAndNoTable)
     EXPECT_FALSE(kl1::lut_slot_loaded(other, 0));
     EXPECT_EQ(kl1::lut_file_name(other, 0), "");
     EXPECT_EQ(kl1::published_render_table(other), nullptr);
+}
+
+// Every look is folded into one 17-point table. A LUT on a finer grid loses
+// what lies between the 17 points: little for a smooth look, most where a
+// curve is steep. Measured against the file's own grid at 65 points per
+// axis (off both grids), red, green and blue.
+struct fold_error {
+    double largest = 0;
+    double mean = 0;
+};
+
+fold_error fold_error_of(velora_fixture& f, const std::string& path)
+{
+    bool ok = false;
+    const kl1::lut_data file = kl1::lut_file_format(path) == "3dl" ? kl1::read_3dl_lut(path, &ok)
+                                                                    : kl1::read_cube_lut(path, &ok);
+    EXPECT_TRUE(ok) << path;
+    EXPECT_TRUE(f.component->load_lut(path, 0)) << path;
+    const auto table = f.component->render_table();
+    constexpr std::size_t probes = 65;
+    fold_error e;
+    double sum = 0;
+    for (std::size_t r = 0; r < probes; ++r)
+        for (std::size_t g = 0; g < probes; ++g)
+            for (std::size_t b = 0; b < probes; ++b) {
+                const float4 want = file.sample_grid(probes, r, g, b);
+                const float4 in{1.0f, r / 64.0f, g / 64.0f, b / 64.0f};
+                const float4 got = kl1::lut17_lookup(*table, in);
+                for (int lane = 1; lane < 4; ++lane) {
+                    const double d = std::abs(static_cast<double>(got[lane]) - want[lane]);
+                    e.largest = std::max(e.largest, d);
+                    sum += d;
+                }
+            }
+    e.mean = sum / (3.0 * probes * probes * probes);
+    return e;
+}
+
+TEST_F(lut_fixture, FoldingIntoSeventeenPointsCostsLittleEvenOnASteepLut)
+{
+    struct row {
+        const char* file;
+        double largest, mean;   // bounds, a little above what is measured
+    };
+    const row rows[] = {
+        {"warm-film.cube", 2e-6, 1e-6},         // on the 17-point grid already: exact
+        {"teal-orange.3dl", 2e-6, 1e-6},
+        {"log-to-display.cube", 0.02, 0.0015},   // 33 points, steep near black
+    };
+    for (const row& r : rows) {
+        const fold_error e = fold_error_of(*this, std::string(VELORA_EXAMPLE_LUTS) + "/" + r.file);
+        std::printf("%s: largest %.6f, mean %.6f (%.2f and %.3f of 255)\n", r.file, e.largest, e.mean,
+                    e.largest * 255, e.mean * 255);
+        EXPECT_LE(e.largest, r.largest) << r.file;
+        EXPECT_LE(e.mean, r.mean) << r.file;
+    }
 }
 
 TEST_F(lut_fixture, OtherExtensionsSlotsAndMissingFilesChangeNothing)
