@@ -54,4 +54,10 @@ private:
     window() = default;
 };
 
+// The end of a modal editor, however its loop ended: the window leaves its
+// modal state and the view closes (which switches "Global Bypass" off). An
+// exception from the close is logged, not thrown: this runs as the adapters'
+// loops unwind.
+void end_modal_editor(window& win, iview_v1& view);
+
 } // namespace kl1

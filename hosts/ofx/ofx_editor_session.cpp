@@ -25,14 +25,7 @@ public:
     ~modal_run()
     {
         worker_.stop();
-        window_->end_modal();
-        try {
-            view_->close();
-        } catch (const std::exception& e) {
-            log("Exception while closing the editor: {0}", e.what());
-        } catch (...) {
-            log("Exception while closing the editor.");
-        }
+        end_modal_editor(*window_, *view_);
     }
     modal_run(const modal_run&) = delete;
     modal_run& operator=(const modal_run&) = delete;
