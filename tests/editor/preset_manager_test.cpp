@@ -471,6 +471,14 @@ struct LoadTest : PresetTest {
                ",\n\t\"plugin_state\":[" + elements + "]\n}";
     }
     bool untouched() { return c.component->gain() == -10.0f && c.component->steps() == 5; }
+    // Loads text over moved-away values: refused, and they stay.
+    void expect_refused(const std::string& text)
+    {
+        move_away();
+        c.host->events.clear();
+        EXPECT_FALSE(load(text));
+        EXPECT_TRUE(untouched());
+    }
 
     std::string good;
 };
@@ -519,10 +527,7 @@ TEST_F(LoadTest, FilesThatFailBeforeTheResetTouchNoParameter)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        move_away();
-        c.host->events.clear();
-        EXPECT_FALSE(load(r.text));
-        EXPECT_TRUE(untouched());
+        expect_refused(r.text);
         EXPECT_EQ(c.host->count(kl1::event_parameter_changed), 0u);
     }
     EXPECT_FALSE(presets.load_preset(path_of("absent")));
@@ -568,10 +573,7 @@ TEST_F(LoadTest, AStateBlockThatFailsItsChecksFailsTheLoadWithNothingChanged)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        move_away();
-        c.host->events.clear();
-        EXPECT_FALSE(load(r.text));
-        EXPECT_TRUE(untouched());
+        expect_refused(r.text);
         EXPECT_FALSE(c.component->param<kl1::cparameter_boolean_v1>("Enabled")->get());
         // Only a block that the component itself refuses is tried at all.
         if (&r != &rows[std::size(rows) - 1]) {
