@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "core/lut_data.h"
-#include "core/strings.h"
+#include "core/lut/lut_data.h"
+#include "core/framework/strings.h"
 
 int main(int argc, char** argv)
 {

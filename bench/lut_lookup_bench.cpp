@@ -22,8 +22,8 @@ extern "C" {
 #include <vector>
 
 #include "bench_timing.h"
-#include "core/lut17.h"
-#include "core/lut17_pass.h"
+#include "core/lut/lut17.h"
+#include "core/lut/lut17_pass.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
-#include "core/chost.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/component/velora.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 //   ps_render_bench.exe [--rounds N] [--width W --height H]
 #include <windows.h>
 
-#include <sodium.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/state_text.h"
+#include "tools/host-common/state_author.h"
 #include "tools/ps-host/pictures.h"
 #include "tools/ps-host/plugin_file.h"
 #include "tools/ps-host/session.h"
@@ -27,7 +28,6 @@
 #include "tools/velora-host/host_suites.h"
 #include "tools/velora-host/picture.h"
 #include "tools/velora-host/stand_in_host.h"
-#include "tools/velora-host/state_author.h"
 
 namespace {
 
@@ -49,18 +49,6 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-std::string block_of(const std::string& base64)
-{
-    std::string block(base64.size() / 4 * 3, '\0');
-    std::size_t n = 0;
-    if (sodium_base642bin(reinterpret_cast<unsigned char*>(block.data()), block.size(), base64.data(), base64.size(),
-                          nullptr, &n, nullptr, sodium_base64_VARIANT_ORIGINAL)
-        != 0)
-        throw velora_host::host_error("the authored state does not decode", velora_host::exit_bad_input);
-    block.resize(n);
-    return block;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,7 +67,11 @@ int main(int argc, char** argv)
     velora_host::thread_suite().cpus = 1;
     try {
         const std::string luts = VELORA_EXAMPLE_LUTS;
-        const std::string state = velora_host::author_state("", {{1, luts + "/warm-film.cube"}, {2, luts + "/teal-orange.3dl"}});
+        // One block for both hosts: as Base64 text for the OpenFX parameter, as
+        // it is for the Photoshop script.
+        const std::vector<std::uint8_t> block = stand_in::author_state_block(
+            {}, {{1, luts + "/warm-film.cube"}, {2, luts + "/teal-orange.3dl"}}, "the benchmark's state");
+        const std::string state = kl1::state_to_text(block);
         const stand_in::picture chart = stand_in::make_test_chart(width, height);
         const double pixels = static_cast<double>(width) * height;
 
@@ -102,7 +94,7 @@ int main(int argc, char** argv)
         ps_host::session ps(filter.entry, options);
         ps_host::run_request request;
         request.script = ps_host::script_from_settings(
-            filter.terms, {{"LUT 1 Intensity", "70"}, {"LUT 2 Intensity", "60"}}, block_of(state));
+            filter.terms, {{"LUT 1 Intensity", "70"}, {"LUT 2 Intensity", "60"}}, std::string(block.begin(), block.end()));
         const ps_host::document plain = ps_host::document_from_picture(chart, 16);
         ps_host::document selected = plain;
         selected.add_selection();

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
-#include "core/chost.h"
-#include "core/lut_data.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/lut/lut_data.h"
+#include "core/component/velora.h"
 
 namespace {
 

@@ -29,10 +29,10 @@ target_compile_definitions(velora_thirdparty INTERFACE FMT_HEADER_ONLY)
 # velora_view_default.cpp, a factory that makes no view.
 function(velora_product_library name product_line identifier_part)
   if(WIN32)
-    add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/core/product.cpp ${CMAKE_SOURCE_DIR}/editor/velora_view_factory.cpp)
+    add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/core/component/product.cpp ${CMAKE_SOURCE_DIR}/editor/velora_view_factory.cpp)
     target_link_libraries(${name} PUBLIC velora_editor velora_core)
   else()
-    add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/core/product.cpp ${CMAKE_SOURCE_DIR}/core/velora_view_default.cpp)
+    add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/core/component/product.cpp ${CMAKE_SOURCE_DIR}/core/component/velora_view_default.cpp)
     target_link_libraries(${name} PUBLIC velora_core)
   endif()
   target_compile_definitions(${name} PRIVATE
@@ -44,6 +44,16 @@ function(velora_plugin target output_name suffix)
   add_library(${target} SHARED ${ARGN})
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME "${output_name}" SUFFIX "${suffix}")
   target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols -Wl,--no-undefined)
+endfunction()
+
+# A path of this machine as a test program sees it: under Wine through the
+# drive Z: that maps the root folder, natively as it is.
+function(velora_test_path out path)
+  if(WIN32)
+    set(${out} "Z:${path}" PARENT_SCOPE)
+  else()
+    set(${out} "${path}" PARENT_SCOPE)
+  endif()
 endfunction()
 
 # A GoogleTest program; under Wine when cross-compiling.

@@ -4,7 +4,7 @@
 #include <exception>
 #include <limits>
 
-#include "core/log.h"
+#include "core/framework/log.h"
 #include "widgets/cdrawcontext.h"
 
 namespace kl1 {

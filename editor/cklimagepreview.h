@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "core/icomponent.h"
-#include "core/image.h"
+#include "core/framework/icomponent.h"
+#include "core/framework/image.h"
 #include "editor/cklscrollview.h"
 #include "widgets/cview.h"
 

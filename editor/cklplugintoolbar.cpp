@@ -4,9 +4,9 @@
 #include <exception>
 #include <vector>
 
-#include "core/iutils.h"
-#include "core/log.h"
-#include "core/lut_data.h"
+#include "core/framework/iutils.h"
+#include "core/framework/log.h"
+#include "core/lut/lut_data.h"
 #include "editor/ccachednineparttiledbitmap.h"
 #include "editor/cklbitmap.h"
 #include "editor/window.h"
@@ -118,11 +118,11 @@ CKLPluginToolbar::CKLPluginToolbar(const CKLPluginToolbar& other)
       language(other.language),
       delete_icon(other.delete_icon),
       delete_disabled_icon(other.delete_disabled_icon),
-      frame(other.frame),
-      window(other.window),
       export_requested(other.export_requested),
       undo_callback(other.undo_callback),
-      redo_callback(other.redo_callback)
+      redo_callback(other.redo_callback),
+      frame(other.frame),
+      window(other.window)
 {
     // The base copied the views; point at the copies and listen to them.
     top_panel = counterpart(&other, this, other.top_panel);
@@ -366,7 +366,7 @@ bool CKLPluginToolbar::ask(const std::shared_ptr<icomponent_v1>& owner, const st
     return utils->show_message(handle, owner->get_name(), message, second);
 }
 
-void CKLPluginToolbar::load_chosen_preset(const std::shared_ptr<icomponent_v1>& owner)
+void CKLPluginToolbar::loadChosenPreset(const std::shared_ptr<icomponent_v1>& owner)
 {
     const CMenuItem* item = preset_menu->getCurrent();
     const std::string title = item ? item->getTitle() : std::string();
@@ -374,7 +374,8 @@ void CKLPluginToolbar::load_chosen_preset(const std::shared_ptr<icomponent_v1>& 
         return;
     const std::string path = preset_folder() + get_utils()->get_path_separator() + title + ".json";
     std::string reason;
-    if (check_preset_state(path, reason)) {
+    const bool refused = check_preset_state(path, reason);
+    if (refused) {
         if (preset_name_field)
             preset_name_field->setText(preset_title);
         setDeleteEnabled(true);
@@ -392,7 +393,7 @@ void CKLPluginToolbar::load_chosen_preset(const std::shared_ptr<icomponent_v1>& 
     owner->record_undo_step(false);
 }
 
-void CKLPluginToolbar::save_current_preset(const std::shared_ptr<icomponent_v1>& owner)
+void CKLPluginToolbar::saveCurrentPreset(const std::shared_ptr<icomponent_v1>& owner)
 {
     if (!preset_name_field)
         return;
@@ -402,7 +403,7 @@ void CKLPluginToolbar::save_current_preset(const std::shared_ptr<icomponent_v1>&
             preset_name_field->setText(preset_menu->getCurrent()->getTitle());
         return;
     }
-    int result = save_preset(name, false);
+    save_result result = save_preset(name, false);
     if (result == preset_name_refused) {
         ask(owner, preset_name_problem(name, language), "");
         return;
@@ -423,7 +424,7 @@ void CKLPluginToolbar::save_current_preset(const std::shared_ptr<icomponent_v1>&
     }
 }
 
-void CKLPluginToolbar::delete_current_preset(const std::shared_ptr<icomponent_v1>& owner)
+void CKLPluginToolbar::deleteCurrentPreset(const std::shared_ptr<icomponent_v1>& owner)
 {
     if (!preset_menu || preset_menu->getCurrentIndex(false) == 0)
         return;
@@ -453,7 +454,7 @@ void CKLPluginToolbar::valueChanged(CControl* control)
 
     if (control == preset_menu) {
         if (preset_menu->getCurrentIndex(true) > 1)
-            load_chosen_preset(owner);
+            loadChosenPreset(owner);
         return;
     }
 
@@ -471,9 +472,9 @@ void CKLPluginToolbar::valueChanged(CControl* control)
     if (control == manual_button) {
         owner->open_manual();
     } else if (control == save_button) {
-        save_current_preset(owner);
+        saveCurrentPreset(owner);
     } else if (control == delete_button) {
-        delete_current_preset(owner);
+        deleteCurrentPreset(owner);
     } else if (control == export_button) {
         waitForTick();
         export_requested = true;
@@ -533,14 +534,14 @@ CMessageResult CKLPluginToolbar::notify(CBaseObject* sender, IdStringPtr message
         }
         if (export_requested) {
             export_requested = false;
-            export_lut(owner);
+            exportLut(owner);
         }
     }
     tick_busy = false;
     return kMessageNotified;
 }
 
-void CKLPluginToolbar::export_lut(const std::shared_ptr<icomponent_v1>& owner)
+void CKLPluginToolbar::exportLut(const std::shared_ptr<icomponent_v1>& owner)
 {
     auto selector = owned(CNewFileSelector::create(frame, CNewFileSelector::kSelectSaveFile));
     selector->setAllowMultiFileSelection(false);

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "core/icomponent.h"
-#include "core/iparameter.h"
+#include "core/framework/icomponent.h"
+#include "core/framework/iparameter.h"
 #include "editor/cklbutton.h"
 #include "editor/preset_manager.h"
 #include "widgets/cautolayoutcontainerview.h"
@@ -51,12 +51,20 @@ public:
 
     bool tick_busy = false;
     std::int32_t language = 0;
+    VSTGUI::SharedPointer<VSTGUI::CBitmap> delete_icon;
+    VSTGUI::SharedPointer<VSTGUI::CBitmap> delete_disabled_icon;
+    VSTGUI::SharedPointer<VSTGUI::CVSTGUITimer> timer;
+    bool export_requested = false;
+    std::function<void()> undo_callback;
+    std::function<void()> redo_callback;
+
+private:
+    // The toolbar's own views, owned by its panels; tests find them by their
+    // icons.
     VSTGUI::CViewContainer* top_panel = nullptr;
     VSTGUI::CViewContainer* preset_panel = nullptr;
     VSTGUI::CView* logo_view = nullptr;
     CKLButton* manual_button = nullptr;
-    VSTGUI::SharedPointer<VSTGUI::CBitmap> delete_icon;
-    VSTGUI::SharedPointer<VSTGUI::CBitmap> delete_disabled_icon;
     VSTGUI::COptionMenu* preset_menu = nullptr;
     VSTGUI::CTextEdit* preset_name_field = nullptr;
     CKLButton* save_button = nullptr;
@@ -68,18 +76,13 @@ public:
     CKLButton* reset_button = nullptr;
     CKLButton* bypass_button = nullptr;
     VSTGUI::SharedPointer<VSTGUI::CFrame> frame;
-    VSTGUI::SharedPointer<VSTGUI::CVSTGUITimer> timer;
     std::weak_ptr<kl1::window> window;
-    bool export_requested = false;
-    std::function<void()> undo_callback;
-    std::function<void()> redo_callback;
 
-private:
     void build();
-    void export_lut(const std::shared_ptr<icomponent_v1>& component);
-    void save_current_preset(const std::shared_ptr<icomponent_v1>& component);
-    void load_chosen_preset(const std::shared_ptr<icomponent_v1>& component);
-    void delete_current_preset(const std::shared_ptr<icomponent_v1>& component);
+    void exportLut(const std::shared_ptr<icomponent_v1>& component);
+    void saveCurrentPreset(const std::shared_ptr<icomponent_v1>& component);
+    void loadChosenPreset(const std::shared_ptr<icomponent_v1>& component);
+    void deleteCurrentPreset(const std::shared_ptr<icomponent_v1>& component);
     // A message box owned by the editor window, captioned with the
     // component's name; true for "OK". `second` is already localised.
     bool ask(const std::shared_ptr<icomponent_v1>& component, const std::string& text, const std::string& second);

@@ -31,7 +31,7 @@ CKLScrollView::CKLScrollView(const CKLScrollView& other)
 {
 }
 
-CKLScrollViewContentView* CKLScrollView::content_view() const
+CKLScrollViewContentView* CKLScrollView::contentView() const
 {
     return dynamic_cast<CKLScrollViewContentView*>(getView(0));
 }
@@ -41,7 +41,7 @@ void CKLScrollView::applyZoom(const CPoint&)
     CView* content = getView(0);
     if (!content)
         return;
-    CKLScrollViewContentView* view = content_view();
+    CKLScrollViewContentView* view = contentView();
     if (!view) {
         setDirty(true);
         return;
@@ -75,7 +75,7 @@ void CKLScrollView::applyZoom(const CPoint&)
 
 bool CKLScrollView::fitZoom()
 {
-    CKLScrollViewContentView* view = content_view();
+    CKLScrollViewContentView* view = contentView();
     if (!view)
         return false;
     const CRect natural = view->getContentSize();
@@ -87,7 +87,7 @@ bool CKLScrollView::fitZoom()
     return true;
 }
 
-void CKLScrollView::scroll_to(CScrollbar* bar, float value)
+void CKLScrollView::scrollTo(CScrollbar* bar, float value)
 {
     bar->setValue(value);
     bar->onVisualChange();
@@ -108,7 +108,7 @@ bool CKLScrollView::onWheel(const CPoint& where, const CMouseWheelAxis&, const f
     else if (distance < 0)
         zoom = std::max(z0 / step, kMinZoom);
     CView* content = getView(0);
-    if (!content || !content_view() || zoom == z0)
+    if (!content || !contentView() || zoom == z0)
         return true;
 
     // The content point under the mouse stays under it: each side of the
@@ -124,9 +124,9 @@ bool CKLScrollView::onWheel(const CPoint& where, const CMouseWheelAxis&, const f
         return float(-start_after / (new_size - space));
     };
     if (CScrollbar* bar = getHorizontalScrollbar(); bar && after.getWidth() > room.getWidth())
-        scroll_to(bar, pivot(p.x, before.left, before.getWidth(), after.getWidth(), room.getWidth()));
+        scrollTo(bar, pivot(p.x, before.left, before.getWidth(), after.getWidth(), room.getWidth()));
     if (CScrollbar* bar = getVerticalScrollbar(); bar && after.getHeight() > room.getHeight())
-        scroll_to(bar, pivot(p.y, before.top, before.getHeight(), after.getHeight(), room.getHeight()));
+        scrollTo(bar, pivot(p.y, before.top, before.getHeight(), after.getHeight(), room.getHeight()));
     return true;
 }
 
@@ -186,10 +186,10 @@ CMouseEventResult CKLScrollView::onMouseMoved(CPoint& where, const CButtonState&
         // The content follows the mouse point for point.
         if (CScrollbar* bar = getHorizontalScrollbar();
             bar && bar->isVisible() && dx != 0 && size.getWidth() > room.getWidth())
-            scroll_to(bar, float(drag_start_h - dx / (size.getWidth() - room.getWidth())));
+            scrollTo(bar, float(drag_start_h - dx / (size.getWidth() - room.getWidth())));
         if (CScrollbar* bar = getVerticalScrollbar();
             bar && bar->isVisible() && dy != 0 && size.getHeight() > room.getHeight())
-            scroll_to(bar, float(drag_start_v - dy / (size.getHeight() - room.getHeight())));
+            scrollTo(bar, float(drag_start_v - dy / (size.getHeight() - room.getHeight())));
     }
     return kMouseEventHandled;
 }

@@ -75,9 +75,9 @@ protected:
     bool panning = false;
 
 private:
-    CKLScrollViewContentView* content_view() const;
+    CKLScrollViewContentView* contentView() const;
     // Scrolls one scrollbar to value and the content with it.
-    void scroll_to(VSTGUI::CScrollbar* bar, float value);
+    void scrollTo(VSTGUI::CScrollbar* bar, float value);
 };
 
 } // namespace kl1

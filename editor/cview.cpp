@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/iutils.h"
-#include "core/log.h"
+#include "core/framework/iutils.h"
+#include "core/framework/log.h"
 #include "editor/window.h"
 #include "widgets/ccontrol.h"
 

@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "core/icomponent.h"
-#include "core/iview.h"
+#include "core/framework/icomponent.h"
+#include "core/framework/iview.h"
 #include "widgets/icontrollistener.h"
 
 namespace kl1 {

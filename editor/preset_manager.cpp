@@ -7,10 +7,10 @@
 #include <iterator>
 #include <string_view>
 
-#include "core/files.h"
-#include "core/iutils.h"
-#include "core/log.h"
-#include "core/lut_data.h"
+#include "core/framework/files.h"
+#include "core/framework/iutils.h"
+#include "core/framework/log.h"
+#include "core/lut/lut_data.h"
 
 // A misuse of the reader's interface must stop here rather than read
 // through a value of the wrong type, also in builds without assertions.
@@ -411,7 +411,7 @@ bool preset_manager::list_presets(std::vector<std::string>& names)
     return true;
 }
 
-int preset_manager::save_preset(const std::string& name, bool overwrite)
+preset_manager::save_result preset_manager::save_preset(const std::string& name, bool overwrite)
 {
     if (find_name_fault(name) != name_fault::none)
         return preset_name_refused;

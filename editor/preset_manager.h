@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 
 namespace kl1 {
 
@@ -38,8 +38,8 @@ public:
     bool list_presets(std::vector<std::string>& names);
 
     // Writes the preset file of `name` (a name preset_name_problem accepts);
-    // an existing one only when overwrite is true. A save_result.
-    int save_preset(const std::string& name, bool overwrite);
+    // an existing one only when overwrite is true.
+    save_result save_preset(const std::string& name, bool overwrite);
 
     // Reads the preset file at path and applies it: parameters are reset and
     // set from the file, then the state block is restored. True only when

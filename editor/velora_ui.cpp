@@ -6,11 +6,12 @@
 #include <cmath>
 #include <exception>
 
-#include "core/chost.h"
-#include "core/id.h"
-#include "core/iutils.h"
-#include "core/log.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/framework/id.h"
+#include "core/framework/iutils.h"
+#include "core/framework/log.h"
+#include "core/component/lut_mixer.h"
+#include "core/component/velora_parameters.h"
 #include "editor/ccachednineparttiledbitmap.h"
 #include "editor/cklbitmap.h"
 #include "editor/cklimagepreview.h"
@@ -27,16 +28,27 @@ using namespace VSTGUI;
 
 namespace {
 
+namespace names = velora_parameters;
+
+static_assert(velora_ui::rows == names::slot_count);
+
 // The tags of the rows' load buttons and name fields: the ids of the row
 // labels, which no parameter has.
-constexpr id row_ids[velora_ui::rows] = {id("LUT 1"), id("LUT 2"), id("LUT 3"), id("LUT 4"), id("LUT 5")};
+const std::array<id, velora_ui::rows> row_ids = [] {
+    std::array<id, velora_ui::rows> ids;
+    for (std::size_t n = 0; n < ids.size(); ++n)
+        ids[n] = id(names::slot_label(n));
+    return ids;
+}();
 
 constexpr CCoord column_width = 494;   // 482 of content and a 12-point scrollbar
 constexpr CCoord content_width = 482;
 constexpr CCoord header_height = 64;
 constexpr CCoord row_height = 120;
 constexpr CCoord label_font_size = 14;
-constexpr CCoord row_top = label_font_size + 5 + 10;   // K: the rows' second line
+// The top of a row's second line (buttons, name field, switch): below the
+// row's label and a gap.
+constexpr CCoord row_top = label_font_size + 5 + 10;
 
 const CColor background_colour(47, 47, 47, 255);
 const CColor label_colour(155, 155, 155, 255);
@@ -106,6 +118,14 @@ SharedPointer<CCachedNinePartTiledBitmap> panel_bitmap(const char* name)
 
 SharedPointer<CBitmap> plain_bitmap(const char* name) { return makeOwned<CBitmap>(CResourceDescription(name)); }
 
+void colour_scrollbar(CScrollbar* bar, float value)
+{
+    bar->setBackgroundColor(kBlackCColor);
+    bar->setFrameColor(kBlackCColor);
+    bar->setScrollerColor(background_colour);
+    bar->setValue(value);
+}
+
 CViewContainer* section(CFrame* frame, CCachedNinePartTiledBitmap* background, const CRect& r)
 {
     auto* c = new CViewContainer(r);
@@ -133,10 +153,6 @@ CTextLabel* picture_label(const CRect& r, CBitmap* picture)
     l->setHoriAlign(kLeftText);
     return l;
 }
-
-struct slider_range {
-    float min, max, default_value;
-};
 
 } // namespace
 
@@ -189,11 +205,20 @@ std::shared_ptr<iparameter_v1> velora_ui::row_parameter(std::uint64_t row, const
     const auto c = component.lock();
     if (!c)
         return {};
-    return c->get_parameter_by_name("LUT " + std::to_string(row + 1) + " " + suffix);
+    return c->get_parameter_by_name(names::slot_label(row) + " " + suffix);
 }
 
 // ---------------------------------------------------------------------------
 // Layout
+
+// What the sections of the layout share: the skin bitmaps, the label font
+// and the row tooltips, each made once per build.
+struct velora_ui::build_kit {
+    SharedPointer<CCachedNinePartTiledBitmap> panel, panel_first, panel_top;
+    SharedPointer<CBitmap> open_icon, eye_icon, star_icon, average_sum, switch_picture, handle;
+    SharedPointer<CFontDesc> label_font;
+    std::string tip_load, tip_mix, tip_enable, tip_solo, tip_intensity, no_lut;
+};
 
 void velora_ui::build_ui()
 {
@@ -220,196 +245,212 @@ void velora_ui::build_ui()
     frame->setZoom(scale);
 
     const auto c = component.lock();
-
-    // The preview column.
-    const CRect preview_rect(0, 0, W - column_width, H);
-    preview = new CKLImagePreview(preview_rect, component);
-    preview_scroll = new CKLScrollView(preview_rect, preview_rect,
-                                       CScrollView::kHorizontalScrollbar | CScrollView::kVerticalScrollbar |
-                                           CScrollView::kAutoHideScrollbars,
-                                       16, nullptr);
-    preview_scroll->setBackgroundColor(kBlackCColor);
-    preview_scroll->setScrollbarWidth(12);
-    for (CScrollbar* bar : {preview_scroll->getHorizontalScrollbar(), preview_scroll->getVerticalScrollbar()}) {
-        if (!bar)
-            continue;
-        bar->setBackgroundColor(kBlackCColor);
-        bar->setFrameColor(kBlackCColor);
-        bar->setScrollerColor(background_colour);
-        bar->setValue(0.5f);
-    }
-    preview_scroll->addView(preview);
-    frame->addView(preview_scroll);
-
-    // The right column.
-    rows_scroll = new CScrollView(CRect(W - column_width, header_height, W, H), CRect(0, 0, column_width, 960),
-                                  CScrollView::kVerticalScrollbar | CScrollView::kDontDrawFrame, 16, nullptr);
-    rows_scroll->setBackgroundColor(background_colour);
-    rows_scroll->setScrollbarWidth(12);
-    if (CScrollbar* bar = rows_scroll->getVerticalScrollbar()) {
-        bar->setBackgroundColor(kBlackCColor);
-        bar->setFrameColor(kBlackCColor);
-        bar->setScrollerColor(background_colour);
-        bar->setValue(0);
-    }
-    frame->addView(rows_scroll);
+    build_preview(CRect(0, 0, W - column_width, H));
+    build_column(CRect(W - column_width, header_height, W, H));
 
     language = 0;
     if (c)
         if (const auto host = c->get_host())
             language = host->get_language();
-
-    const auto panel = panel_bitmap("panel.png");
-    const auto panel_first = panel_bitmap("panel_first.png");
-    const auto panel_top = panel_bitmap("panel_top.png");
-    const auto open_icon = plain_bitmap("open.png");
-    const auto eye_icon = plain_bitmap("auge.png");
-    const auto star_icon = plain_bitmap("star.png");
-    const auto average_sum = plain_bitmap("average_sum.png");
-    const auto switch_picture = plain_bitmap("switch.png");
-    const auto handle = plain_bitmap("slider_handle.png");
-    const auto label_font = make_font("Arial", label_font_size, kBoldFace);
-    const std::string tip_load = localize(language, "{en:Loads a LUT.}{de:Lädt eine LUT.}");
-    const std::string tip_mix = localize(language, "{en:Changes LUT mixing mode between average and sum.}"
-                                                   "{de:Schaltet LUT-Mischmodus zwischen Durchschnitt und Summe um.}");
-    const std::string tip_enable =
-        localize(language, "{en:Disables/Enables this LUT.}{de:Deaktiviert/Aktiviert diese LUT.}");
-    const std::string tip_solo = localize(
-        language, "{en:Deactivates all other LUTs (Solo).}{de:Alle anderen LUTs deaktivieren (Solo).}");
-    const std::string tip_intensity =
-        localize(language, "{en:Changes the LUT intensity.}{de:Regelt die Intensität der LUT.}");
-    const std::string no_lut = localize(language, "{en:No LUT loaded}{de:Keine LUT geladen}");
-
-    auto make_slider = [&](const CRect& r, int32 tag, slider_range range, const std::string& tooltip) {
-        auto* s = new CFancySlider(r, this, tag, static_cast<int32>(r.left),
-                                   static_cast<int32>(r.right - handle->getWidth()), handle);
-        s->setOffsetHandle(CPoint(0, 13));
-        s->reset_on_right_click = true;
-        s->setMin(range.min);
-        s->setMax(range.max);
-        s->setDefaultValue(range.default_value);
-        if (!tooltip.empty())
-            s->setTooltipText(tooltip.c_str());
-        return s;
-    };
-    auto make_button = [&](const CRect& r, int32 tag, std::int32_t style, CBitmap* icon, const std::string& tip) {
-        auto* b = new CKLButton(r, this, tag, style, "button.png");
-        b->setIcon(icon);
-        b->setTooltipText(tip.c_str());
-        return b;
-    };
+    const build_kit kit = make_kit();
 
     const std::uint32_t solo_id = [&] {
-        const auto p = by_name(c, "Solo Selector");
+        const auto p = by_name(c, names::solo_selector);
         return p ? p->get_id() : 0xffffffffu;
     }();
+    for (std::size_t n = 0; n < rows; ++n)
+        build_row(kit, c, n, solo_id);
+    build_master(kit, c);
+    build_skin_tones(kit, c);
+    build_header(kit, CRect(W - column_width, 0, W, header_height));
+}
 
-    // The five LUT rows.
-    for (std::size_t n = 0; n < rows; ++n) {
-        const CCoord top = row_height * static_cast<CCoord>(n);
-        auto* row = section(frame, n == 0 ? panel_first : panel, CRect(0, top, content_width, top + row_height));
-        const int32 intensity_tag = tag_of(row_parameter(n, "Intensity"));
-        const int32 enabled_tag = tag_of(row_parameter(n, "Enabled"));
-        const int32 mix_tag = tag_of(row_parameter(n, "Mix Mode"));
-        const int32 row_tag = static_cast<int32>(row_ids[n].value());
+velora_ui::build_kit velora_ui::make_kit() const
+{
+    build_kit kit;
+    kit.panel = panel_bitmap("panel.png");
+    kit.panel_first = panel_bitmap("panel_first.png");
+    kit.panel_top = panel_bitmap("panel_top.png");
+    kit.open_icon = plain_bitmap("open.png");
+    kit.eye_icon = plain_bitmap("auge.png");
+    kit.star_icon = plain_bitmap("star.png");
+    kit.average_sum = plain_bitmap("average_sum.png");
+    kit.switch_picture = plain_bitmap("switch.png");
+    kit.handle = plain_bitmap("slider_handle.png");
+    kit.label_font = make_font("Arial", label_font_size, kBoldFace);
+    kit.tip_load = localize(language, "{en:Loads a LUT.}{de:Lädt eine LUT.}");
+    kit.tip_mix = localize(language, "{en:Changes LUT mixing mode between average and sum.}"
+                                     "{de:Schaltet LUT-Mischmodus zwischen Durchschnitt und Summe um.}");
+    kit.tip_enable = localize(language, "{en:Disables/Enables this LUT.}{de:Deaktiviert/Aktiviert diese LUT.}");
+    kit.tip_solo =
+        localize(language, "{en:Deactivates all other LUTs (Solo).}{de:Alle anderen LUTs deaktivieren (Solo).}");
+    kit.tip_intensity = localize(language, "{en:Changes the LUT intensity.}{de:Regelt die Intensität der LUT.}");
+    kit.no_lut = localize(language, "{en:No LUT loaded}{de:Keine LUT geladen}");
+    return kit;
+}
 
-        row->addView(section_label("LUT " + std::to_string(n + 1),
-                                   CRect(47, 10, 147, 10 + label_font_size), label_font));
-        const CCoord symbols_left = 330 - average_sum->getWidth() / 2;
-        row->addView(picture_label(
-            CRect(symbols_left, 10, symbols_left + average_sum->getWidth(), 10 + average_sum->getHeight()),
-            average_sum));
-        load_buttons[n] = make_button(CRect(20, row_top, 43, row_top + 22), row_tag, CKLButton::kKickStyle, open_icon,
-                                      tip_load);
-        row->addView(load_buttons[n]);
+// The preview, zoomed and scrolled, fills the left of the frame.
+void velora_ui::build_preview(const CRect& area)
+{
+    preview = new CKLImagePreview(area, component);
+    preview_scroll = new CKLScrollView(area, area,
+                                       CScrollView::kHorizontalScrollbar | CScrollView::kVerticalScrollbar |
+                                           CScrollView::kAutoHideScrollbars,
+                                       16, nullptr);
+    preview_scroll->setBackgroundColor(kBlackCColor);
+    preview_scroll->setScrollbarWidth(12);
+    for (CScrollbar* bar : {preview_scroll->getHorizontalScrollbar(), preview_scroll->getVerticalScrollbar()})
+        if (bar)
+            colour_scrollbar(bar, 0.5f);
+    preview_scroll->addView(preview);
+    frame->addView(preview_scroll);
+}
 
-        auto* name = new CKLTextEdit(CRect(47, 29, 297, 51), this, row_tag);
-        name->setAntialias(true);
-        name->setBackColor(CColor(38, 38, 38, 255));
-        name->setFrameColor(CColor(99, 99, 99, 255));
-        name->setFont(kNormalFont);
-        name->setFontColor(CColor(143, 143, 143, 255));
-        name->setHoriAlign(kLeftText);
-        name->setTextInset(CPoint(2, 2));
-        name->setText(no_lut);
-        name->setReadOnly(true);
-        name_fields[n] = name;
-        row->addView(name);
+// The scrolling column of the rows, the master and the skin-tone sections.
+void velora_ui::build_column(const CRect& area)
+{
+    rows_scroll = new CScrollView(area, CRect(0, 0, column_width, 960),
+                                  CScrollView::kVerticalScrollbar | CScrollView::kDontDrawFrame, 16, nullptr);
+    rows_scroll->setBackgroundColor(background_colour);
+    rows_scroll->setScrollbarWidth(12);
+    if (CScrollbar* bar = rows_scroll->getVerticalScrollbar())
+        colour_scrollbar(bar, 0);
+    frame->addView(rows_scroll);
+}
 
-        auto* mix = new CHorizontalSwitch(CRect(307, row_top - 1, 353, row_top + 23), this, mix_tag, 2, 24, 2,
-                                          switch_picture, CPoint(0, 0));
-        mix->setTooltipText(tip_mix.c_str());
-        mix_switches[n] = mix;
-        row->addView(mix);
-
-        enable_buttons[n] = make_button(CRect(386, 29, 409, 51), enabled_tag, CKLButton::kOnOffStyle, eye_icon,
-                                        tip_enable);
-        row->addView(enable_buttons[n]);
-        solo_buttons[n] = make_button(CRect(419, 29, 442, 51), static_cast<int32>(solo_id), CKLButton::kOnOffStyle,
-                                      star_icon, tip_solo);
-        row->addView(solo_buttons[n]);
-
-        // Rows 4 and 5 may subtract their LUT.
-        const slider_range range{n >= 3 ? -150.0f : 0.0f, 150.0f, 100.0f};
-        intensity_sliders[n] =
-            make_slider(CRect(15, row_top + 30, 457, row_top + 80), intensity_tag, range, tip_intensity);
-        row->addView(intensity_sliders[n]);
-
-        rows_scroll->addView(row);
-        update_lut_name(c, static_cast<int>(n));
+CFancySlider* velora_ui::make_slider(const build_kit& kit, const CRect& r, const std::shared_ptr<iparameter_v1>& p,
+                                     const std::string& tooltip)
+{
+    auto* s = new CFancySlider(r, this, tag_of(p), static_cast<int32>(r.left),
+                               static_cast<int32>(r.right - kit.handle->getWidth()), kit.handle);
+    s->setOffsetHandle(CPoint(0, 13));
+    s->reset_on_right_click = true;
+    // A slider's range and default are its parameter's own.
+    if (const parameter_value v = p ? p->get_value() : parameter_value{parameter_unfilled, {}, {}, {}, {}};
+        v.type == parameter_continuous) {
+        s->setMin(v.min_value.f);
+        s->setMax(v.max_value.f);
+        s->setDefaultValue(v.default_value.f);
     }
+    if (!tooltip.empty())
+        s->setTooltipText(tooltip.c_str());
+    return s;
+}
 
-    // The master section.
-    {
-        auto* master = section(frame, panel, CRect(0, 600, content_width, 770));
-        auto* label = section_label("Master ", CRect(20, 14, 220, 28), label_font);
-        label->sizeToFit();
-        master->addView(label);
-        const CCoord w = std::trunc(label->getViewSize().getWidth());
-        master->addView(picture_label(CRect(20 + w, 14, 33 + w, 27), average_sum));
-        master_average_slider = make_slider(
-            CRect(15, label_font_size + 2 + 14, 457, label_font_size + 66), tag_of(by_name(c, "Master Average")),
-            {0, 150, 100},
-            localize(language,
-                     "{en:The summed intensity of all LUTs in \"Average\" mode gets scaled to 100% which can be "
-                     "reduced with this slider.}{de:Alle verrechneten LUTs, die auf \"Durchschnitt\" stehen, ergeben "
-                     "zusammen eine Intensität von 100%, welche über diesen Regler reduziert werden kann.}"));
-        master->addView(master_average_slider);
-        master->addView(section_label("Master", CRect(20, 90, 220, 104), label_font));
-        master_all_slider = make_slider(
-            CRect(15, 106, 457, 156), tag_of(by_name(c, "Master All")), {0, 150, 100},
-            localize(language, "{en:Changes the intensity of all loeaded LUTs.}{de:Regelt die Gesammtintensität "
-                               "aller in Velora angewengeten LUTs.}"));
-        master->addView(master_all_slider);
-        rows_scroll->addView(master);
-    }
+CKLButton* velora_ui::make_button(const CRect& r, int32 tag, std::int32_t style, CBitmap* icon, const std::string& tip)
+{
+    auto* b = new CKLButton(r, this, tag, style, "button.png");
+    b->setIcon(icon);
+    b->setTooltipText(tip.c_str());
+    return b;
+}
 
-    // The skin-tone section.
-    {
-        auto* skin = section(frame, panel, CRect(0, 770, content_width, 960));
-        skin->addView(section_label(localize(language, "{en:Protect Skin Tones}{de:Hauttöne Schützen}"),
-                                    CRect(20, 20, 220, 34), label_font));
-        skin->addView(section_label(localize(language, "{en:Boost Skin Tones}{de:Hauttöne Verstärken}"),
-                                    CRect(262, 20, 462, 34), label_font));
-        protect_slider =
-            make_slider(CRect(15, 36, 215, 86), tag_of(by_name(c, "Protect Skin Tones")), {0, 100, 0}, "");
-        skin->addView(protect_slider);
-        boost_slider =
-            make_slider(CRect(257, 36, 457, 86), tag_of(by_name(c, "Boost Skin Tones")), {-100, 100, 0}, "");
-        skin->addView(boost_slider);
-        skin->addView(section_label(localize(language, "{en:Skin Tone Hue}{de:Farbton Haut}"),
-                                    CRect(262, 106, 462, 120), label_font));
-        hue_slider = make_slider(CRect(257, 122, 457, 172), tag_of(by_name(c, "Skin Tone Hue")), {-100, 100, 0}, "");
-        skin->addView(hue_slider);
-        rows_scroll->addView(skin);
-    }
+void velora_ui::build_row(const build_kit& kit, const std::shared_ptr<icomponent_v1>& c, std::size_t n,
+                          std::uint32_t solo_id)
+{
+    const CCoord top = row_height * static_cast<CCoord>(n);
+    auto* row = section(frame, n == 0 ? kit.panel_first : kit.panel, CRect(0, top, content_width, top + row_height));
+    const int32 row_tag = static_cast<int32>(row_ids[n].value());
+    // The second line's controls are 22 points high; the switch is 24.
+    const CCoord bottom = row_top + 22;
 
-    // The header: the logo under the toolbar, which covers it with its panels.
-    auto* header = section(frame, panel_top, CRect(W - column_width, 0, W, header_height));
+    row->addView(section_label(names::slot_label(n), CRect(47, 10, 147, 10 + label_font_size), kit.label_font));
+    const CCoord symbols_left = 330 - kit.average_sum->getWidth() / 2;
+    row->addView(picture_label(
+        CRect(symbols_left, 10, symbols_left + kit.average_sum->getWidth(), 10 + kit.average_sum->getHeight()),
+        kit.average_sum));
+    load_buttons[n] = make_button(CRect(20, row_top, 43, bottom), row_tag, CKLButton::kKickStyle, kit.open_icon,
+                                  kit.tip_load);
+    row->addView(load_buttons[n]);
+
+    auto* name = new CKLTextEdit(CRect(47, row_top, 297, bottom), this, row_tag);
+    name->setAntialias(true);
+    name->setBackColor(CColor(38, 38, 38, 255));
+    name->setFrameColor(CColor(99, 99, 99, 255));
+    name->setFont(kNormalFont);
+    name->setFontColor(CColor(143, 143, 143, 255));
+    name->setHoriAlign(kLeftText);
+    name->setTextInset(CPoint(2, 2));
+    name->setText(kit.no_lut);
+    name->setReadOnly(true);
+    name_fields[n] = name;
+    row->addView(name);
+
+    auto* mix = new CHorizontalSwitch(CRect(307, row_top - 1, 353, bottom + 1), this,
+                                      tag_of(row_parameter(n, names::mix_mode)), 2, 24, 2, kit.switch_picture,
+                                      CPoint(0, 0));
+    mix->setTooltipText(kit.tip_mix.c_str());
+    mix_switches[n] = mix;
+    row->addView(mix);
+
+    enable_buttons[n] = make_button(CRect(386, row_top, 409, bottom), tag_of(row_parameter(n, names::enabled)),
+                                    CKLButton::kOnOffStyle, kit.eye_icon, kit.tip_enable);
+    row->addView(enable_buttons[n]);
+    solo_buttons[n] = make_button(CRect(419, row_top, 442, bottom), static_cast<int32>(solo_id),
+                                  CKLButton::kOnOffStyle, kit.star_icon, kit.tip_solo);
+    row->addView(solo_buttons[n]);
+
+    intensity_sliders[n] = make_slider(kit, CRect(15, row_top + 30, 457, row_top + 80),
+                                       row_parameter(n, names::intensity), kit.tip_intensity);
+    row->addView(intensity_sliders[n]);
+
+    rows_scroll->addView(row);
+    update_lut_name(c, static_cast<int>(n));
+}
+
+void velora_ui::build_master(const build_kit& kit, const std::shared_ptr<icomponent_v1>& c)
+{
+    auto* master = section(frame, kit.panel, CRect(0, 600, content_width, 770));
+    auto* label = section_label("Master ", CRect(20, 14, 220, 28), kit.label_font);
+    label->sizeToFit();
+    master->addView(label);
+    const CCoord w = std::trunc(label->getViewSize().getWidth());
+    master->addView(picture_label(CRect(20 + w, 14, 33 + w, 27), kit.average_sum));
+    master_average_slider = make_slider(
+        kit, CRect(15, label_font_size + 2 + 14, 457, label_font_size + 66), by_name(c, names::master_average),
+        localize(language,
+                 "{en:The summed intensity of all LUTs in \"Average\" mode gets scaled to 100% which can be "
+                 "reduced with this slider.}{de:Alle verrechneten LUTs, die auf \"Durchschnitt\" stehen, ergeben "
+                 "zusammen eine Intensität von 100%, welche über diesen Regler reduziert werden kann.}"));
+    master->addView(master_average_slider);
+    master->addView(section_label("Master", CRect(20, 90, 220, 104), kit.label_font));
+    master_all_slider = make_slider(
+        kit, CRect(15, 106, 457, 156), by_name(c, names::master_all),
+        // The misspellings ("loeaded", "Gesammtintensität", "angewengeten")
+        // are the shipped text's own; kept on purpose.
+        localize(language, "{en:Changes the intensity of all loeaded LUTs.}{de:Regelt die Gesammtintensität "
+                           "aller in Velora angewengeten LUTs.}"));
+    master->addView(master_all_slider);
+    rows_scroll->addView(master);
+}
+
+void velora_ui::build_skin_tones(const build_kit& kit, const std::shared_ptr<icomponent_v1>& c)
+{
+    auto* skin = section(frame, kit.panel, CRect(0, 770, content_width, 960));
+    // The capitalised German verbs are the shipped labels' own; kept on purpose.
+    skin->addView(section_label(localize(language, "{en:Protect Skin Tones}{de:Hauttöne Schützen}"),
+                                CRect(20, 20, 220, 34), kit.label_font));
+    skin->addView(section_label(localize(language, "{en:Boost Skin Tones}{de:Hauttöne Verstärken}"),
+                                CRect(262, 20, 462, 34), kit.label_font));
+    protect_slider = make_slider(kit, CRect(15, 36, 215, 86), by_name(c, names::protect_skin_tones), "");
+    skin->addView(protect_slider);
+    boost_slider = make_slider(kit, CRect(257, 36, 457, 86), by_name(c, names::boost_skin_tones), "");
+    skin->addView(boost_slider);
+    skin->addView(section_label(localize(language, "{en:Skin Tone Hue}{de:Farbton Haut}"), CRect(262, 106, 462, 120),
+                                kit.label_font));
+    hue_slider = make_slider(kit, CRect(257, 122, 457, 172), by_name(c, names::skin_tone_hue), "");
+    skin->addView(hue_slider);
+    rows_scroll->addView(skin);
+}
+
+// The logo under the toolbar, which covers it with its panels.
+void velora_ui::build_header(const build_kit& kit, const CRect& area)
+{
+    auto* header = section(frame, kit.panel_top, area);
     header->addView(new CTextLabel(CRect(20, 8, 456, 56), "", make_kl_bitmap("logo_small.png", 1)));
     frame->addView(header);
 
-    toolbar = new CKLPluginToolbar(CRect(W - column_width, 0, W, header_height), frame, component, window);
+    toolbar = new CKLPluginToolbar(area, frame, component, window);
     add_parameter_listener(toolbar);
     toolbar->setUndoRedo(true, {}, {});
     frame->addView(toolbar);
@@ -459,8 +500,8 @@ void velora_ui::valueChanged(CControl* ctl)
             return;
         }
         if (ctl == mix_switches[j]) {
-            // Left (0) is average (1), right (1) is sum (0).
-            set_int(p, x <= 0.5f ? 1 : 0);
+            // Left (0) is average, right (1) is sum.
+            set_int(p, x <= 0.5f ? names::mix_average : names::mix_sum);
             return;
         }
     }
@@ -475,28 +516,28 @@ void velora_ui::valueChanged(CControl* ctl)
 
 void velora_ui::cancel_solo(const std::shared_ptr<icomponent_v1>& c)
 {
-    const auto solo = by_name(c, "Solo Selector");
+    const auto solo = by_name(c, names::solo_selector);
     if (!solo)
         return;
     const std::int32_t k = get_int(solo);
-    if (k == -1)
+    if (k == names::no_solo)
         return;
-    set_int(solo, -1);
+    set_int(solo, names::no_solo);
     if (k >= 0 && k < static_cast<std::int32_t>(rows) && solo_buttons[static_cast<std::size_t>(k)])
         solo_buttons[static_cast<std::size_t>(k)]->setValue(0);
 }
 
 void velora_ui::toggle_solo(const std::shared_ptr<icomponent_v1>& c, int n, bool pressed)
 {
-    const auto solo = by_name(c, "Solo Selector");
-    const auto saved = by_name(c, "Saved Mute State");
+    const auto solo = by_name(c, names::solo_selector);
+    const auto saved = by_name(c, names::saved_mute_state);
     if (solo && saved) {
         const std::int32_t current = get_int(solo);
-        if (current == -1 && pressed) {
+        if (current == names::no_solo && pressed) {
             set_int(solo, n);
             std::int32_t mask = 0;
             for (std::size_t i = 0; i < rows; ++i) {
-                const auto enabled = row_parameter(i, "Enabled");
+                const auto enabled = row_parameter(i, names::enabled);
                 if (!enabled)
                     continue;
                 if (get_bool(enabled))
@@ -512,14 +553,14 @@ void velora_ui::toggle_solo(const std::shared_ptr<icomponent_v1>& c, int n, bool
                 if (k >= 0 && k < static_cast<std::int32_t>(rows)) {
                     if (auto* button = solo_buttons[static_cast<std::size_t>(k)])
                         button->setValue(0);
-                    set_bool(row_parameter(static_cast<std::uint64_t>(k), "Enabled"), false);
+                    set_bool(row_parameter(static_cast<std::uint64_t>(k), names::enabled), false);
                 }
-                set_bool(row_parameter(static_cast<std::uint64_t>(n), "Enabled"), true);
+                set_bool(row_parameter(static_cast<std::uint64_t>(n), names::enabled), true);
             } else {
                 const std::int32_t mask = get_int(saved);
                 for (std::size_t i = 0; i < rows; ++i)
-                    set_bool(row_parameter(i, "Enabled"), (mask >> i) & 1);
-                set_int(solo, -1);
+                    set_bool(row_parameter(i, names::enabled), (mask >> i) & 1);
+                set_int(solo, names::no_solo);
             }
         }
     }
@@ -572,7 +613,7 @@ void velora_ui::apply_parameter_change(const std::shared_ptr<iparameter_v1>& p, 
             break;
         }
         if (mix_switches[i] && mix_switches[i]->getTag() == tag) {
-            show(mix_switches[i], v.value.i == 1 ? 0.f : 1.f);
+            show(mix_switches[i], v.value.i == names::mix_average ? 0.f : 1.f);
             break;
         }
         // Every row's solo button carries the solo selector: all five follow.
@@ -610,10 +651,9 @@ void velora_ui::update_lut_name(const std::shared_ptr<icomponent_v1>& c, int n)
     if (!frame || n < 0 || n >= static_cast<int>(rows))
         return;
     CKLTextEdit* field = name_fields[static_cast<std::size_t>(n)];
-    auto* mixer = dynamic_cast<velora*>(c.get());
-    if (!field || !mixer)
+    if (!field || !c || !is_lut_mixer(*c))
         return;
-    const std::string name = mixer->get_file_name(static_cast<std::size_t>(n));
+    const std::string name = lut_file_name(*c, static_cast<std::size_t>(n));
     if (name.empty()) {
         field->setText("");
         field->invalid();
@@ -724,6 +764,7 @@ void velora_ui::load_lut_file(const std::shared_ptr<icomponent_v1>& c)
 
     auto selector = owned(CNewFileSelector::create(frame, CNewFileSelector::kSelectFile));
     selector->setAllowMultiFileSelection(false);
+    // "Laden" capitalised is the shipped title's own; kept on purpose.
     selector->setTitle(localize(language, "{en:Load LUT}{de:LUT Laden}"));
     selector->addFileExtension(CFileExtension("3DL LUT", "3dl"));
     selector->addFileExtension(CFileExtension("Cube LUT", "cube"));
@@ -731,11 +772,11 @@ void velora_ui::load_lut_file(const std::shared_ptr<icomponent_v1>& c)
         return;
     const std::string path = selector->getSelectedFile(0);
     const int row = load_row;
-    if (auto* mixer = dynamic_cast<velora*>(c.get())) {
+    if (is_lut_mixer(*c)) {
         // A damaged file leaves the slot as it was; the user hears why.
         std::string error;
         try {
-            mixer->load_lut(path, static_cast<std::size_t>(row));
+            load_lut(*c, path, static_cast<std::size_t>(row));
         } catch (const std::exception& e) {
             error = e.what();
         } catch (...) {
@@ -778,7 +819,7 @@ void velora_ui::close()
         pending_preview.reset();
     }
     if (const auto c = component.lock()) {
-        if (const auto bypass = c->get_parameter_by_id(id("Global Bypass")))
+        if (const auto bypass = c->get_parameter_by_id(id(names::global_bypass)))
             set_bool(bypass, false);
         show_saving_warning(c);
     }

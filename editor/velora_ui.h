@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/image.h"
-#include "core/velora_view.h"
+#include "core/framework/image.h"
+#include "core/component/velora_view.h"
 #include "editor/cfancyslider.h"
 #include "editor/cklbutton.h"
 #include "editor/ckltextedit.h"
@@ -53,7 +53,25 @@ public:
     void cancel_solo(const std::shared_ptr<icomponent_v1>& component);
     void update_lut_name(const std::shared_ptr<icomponent_v1>& component, int row);
 
+    // The editor's frame (null before build_ui and after close): what a
+    // test drives. The controls inside are the frame's; tests find them as
+    // the view does, by their tags.
+    VSTGUI::CFrame* get_frame() const { return frame.get(); }
+
+    bool load_requested = false;
+    std::int32_t load_row = -1;
+    bool lut_loaded = false;
+    // Set when the view opens: its first idle turn tells the user when the
+    // host's stored state could not be read.
+    bool unread_state_notice = false;
+
+protected:
+    // The display scale the frame is zoomed by.
+    virtual double ui_scale();
+
+private:
     VSTGUI::SharedPointer<VSTGUI::CFrame> frame;
+    // The controls, owned by the frame's containers.
     std::array<CKLButton*, rows> load_buttons{};
     std::array<CKLTextEdit*, rows> name_fields{};
     std::array<VSTGUI::CHorizontalSwitch*, rows> mix_switches{};
@@ -71,21 +89,21 @@ public:
     // The toolbar in the header; the view removes it from its listeners
     // before the frame that owns it closes.
     CKLPluginToolbar* toolbar = nullptr;
-    bool load_requested = false;
-    std::int32_t load_row = -1;
-    bool lut_loaded = false;
-    // Set when the view opens: its first idle turn tells the user when the
-    // host's stored state could not be read.
-    bool unread_state_notice = false;
 
-protected:
-    // The display scale the frame is zoomed by.
-    virtual double ui_scale();
-
-private:
-    void build_row(const std::shared_ptr<icomponent_v1>& component, int n, std::uint32_t solo_id);
-    void build_master(const std::shared_ptr<icomponent_v1>& component);
-    void build_skin_tones(const std::shared_ptr<icomponent_v1>& component);
+    // build_ui's parts, in the order it makes them.
+    struct build_kit;
+    build_kit make_kit() const;
+    void build_preview(const VSTGUI::CRect& area);
+    void build_column(const VSTGUI::CRect& area);
+    void build_row(const build_kit& kit, const std::shared_ptr<icomponent_v1>& component, std::size_t n,
+                   std::uint32_t solo_id);
+    void build_master(const build_kit& kit, const std::shared_ptr<icomponent_v1>& component);
+    void build_skin_tones(const build_kit& kit, const std::shared_ptr<icomponent_v1>& component);
+    void build_header(const build_kit& kit, const VSTGUI::CRect& area);
+    CFancySlider* make_slider(const build_kit& kit, const VSTGUI::CRect& r,
+                              const std::shared_ptr<iparameter_v1>& parameter, const std::string& tooltip);
+    CKLButton* make_button(const VSTGUI::CRect& r, VSTGUI::int32 tag, std::int32_t style, VSTGUI::CBitmap* icon,
+                           const std::string& tip);
     void load_lut_file(const std::shared_ptr<icomponent_v1>& component);
     void tell_unread_state(const std::shared_ptr<icomponent_v1>& component);
     void apply_parameter_change(const std::shared_ptr<iparameter_v1>& parameter, bool from_host);

@@ -1,7 +1,7 @@
 // The editor view factory of the plug-in files. It is built into each file's
 // product objects rather than the editor library, since the core, linked
 // after the editor, is what calls it.
-#include "core/velora_view.h"
+#include "core/component/velora_view.h"
 #include "editor/velora_ui.h"
 
 namespace kl1 {

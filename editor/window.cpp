@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 
-#include "core/module.h"
+#include "core/framework/log.h"
+#include "core/framework/module.h"
 
 namespace kl1 {
 
@@ -114,6 +116,18 @@ bool window::pump_messages()
         DispatchMessageA(&msg);
     }
     return true;
+}
+
+void end_modal_editor(window& win, iview_v1& view)
+{
+    win.end_modal();
+    try {
+        view.close();
+    } catch (const std::exception& e) {
+        log("Exception while closing the editor: {0}", e.what());
+    } catch (...) {
+        log("Exception while closing the editor.");
+    }
 }
 
 } // namespace kl1

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/iview.h"
+#include "core/framework/iview.h"
 
 namespace kl1 {
 
@@ -53,5 +53,11 @@ struct window {
 private:
     window() = default;
 };
+
+// The end of a modal editor, however its loop ended: the window leaves its
+// modal state and the view closes (which switches "Global Bypass" off). An
+// exception from the close is logged, not thrown: this runs as the adapters'
+// loops unwind.
+void end_modal_editor(window& win, iview_v1& view);
 
 } // namespace kl1

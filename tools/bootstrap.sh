@@ -53,10 +53,20 @@ mkdir -p "$deps"
 # --- Debian source packages, through a private sources list so that the
 # system's apt configuration stays as it is.
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-# The first Debian archive that the system's own (uncommented) entries name.
-mirror=$(grep -rhE '^[[:space:]]*(URIs:|deb[[:space:]])' /etc/apt/sources.list /etc/apt/sources.list.d 2>/dev/null \
+# The source packages come from the first Debian archive that the system's
+# own apt configuration names (its uncommented entries, in the files apt
+# reads); a system that names none gets no guess of ours.
+apt_entry_files() {
+  [ -f /etc/apt/sources.list ] && echo /etc/apt/sources.list
+  find /etc/apt/sources.list.d -maxdepth 1 -type f \( -name '*.list' -o -name '*.sources' \) 2>/dev/null | sort
+}
+mirror=$(apt_entry_files | xargs -r grep -hE '^[[:space:]]*(URIs:|deb(-src)?[[:space:]])' 2>/dev/null \
          | grep -oE 'https?://[^ ]*/debian/?' | grep -v -- '-security' | head -n 1 || true)
-mirror=${mirror:-http://deb.debian.org/debian}
+if [ -z "$mirror" ]; then
+  echo "bootstrap: the system's apt configuration (/etc/apt/sources.list, /etc/apt/sources.list.d) names no" \
+       "Debian archive; add the archive this machine uses there and run the bootstrap again" >&2
+  exit 1
+fi
 aptdir=$deps/apt
 aptopts=(-o "Dir::Etc::SourceList=$aptdir/sources.list" -o "Dir::Etc::SourceParts=$aptdir/sources.list.d"
          -o "Dir::State::Lists=$aptdir/lists" -o "Dir::Cache=$aptdir/cache" -o "APT::Sandbox::User=root")
@@ -90,15 +100,22 @@ if [ ! -f "$prefix/lib/libsodium.a" ]; then
   src=$(fetch_source libsodium)
   say "building libsodium for Windows x86-64"
   work=$deps/build-libsodium
+  # Kept after the build, so that a failure can be read afterwards.
+  sodium_log=$deps/libsodium-build.log
   rm -rf "$work"; cp -a "$src" "$work"
   (
-    cd "$work"
-    [ -x configure ] || ./autogen.sh -s >/dev/null 2>&1
-    ./configure -q --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static \
-      --disable-dependency-tracking CC=x86_64-w64-mingw32-gcc-posix >/dev/null 2>&1
-    make -s -j"$(nproc)" >/dev/null 2>&1
-    make -s install >/dev/null
-  )
+    # Chained: errexit does not hold inside a subshell that is tested.
+    cd "$work" &&
+      { [ -x configure ] || ./autogen.sh -s; } &&
+      ./configure -q --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static \
+        --disable-dependency-tracking CC=x86_64-w64-mingw32-gcc-posix &&
+      make -s -j"$(nproc)" &&
+      make -s install
+  ) >"$sodium_log" 2>&1 || {
+    echo "bootstrap: building libsodium failed; its log: $sodium_log" >&2
+    tail -n 20 "$sodium_log" >&2
+    exit 1
+  }
   rm -rf "$work"
 fi
 

@@ -527,25 +527,92 @@ void CFrame::paint_now()
     EndPaint(p.hwnd, &ps);
 }
 
-std::intptr_t CFrame::onWindowMessage(void* hwnd_, unsigned message, std::uintptr_t wp, std::intptr_t lp)
+// A press takes the keyboard focus and the mouse capture, so the release
+// and the moves between reach the frame even outside its window.
+void CFrame::mouse_pressed(void* window, unsigned message, std::uintptr_t wp, std::intptr_t lp)
 {
-    HWND hwnd = static_cast<HWND>(hwnd_);
+    HWND hwnd = static_cast<HWND>(window);
+    SetFocus(hwnd);
+    if (GetCapture() != hwnd)
+        SetCapture(hwnd);
+    CButtonState buttons = mouse_buttons(GET_KEYSTATE_WPARAM(wp));
+    if (message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK)
+        buttons |= kDoubleClick;
+    dispatchMouseDown(client_point(lp), buttons);
+}
+
+void CFrame::mouse_released(void* window, unsigned message, std::uintptr_t wp, std::intptr_t lp)
+{
+    // The released button is part of the event, as views expect.
+    CButtonState buttons = mouse_buttons(GET_KEYSTATE_WPARAM(wp));
+    if (message == WM_LBUTTONUP)
+        buttons |= kLButton;
+    else if (message == WM_RBUTTONUP)
+        buttons |= kRButton;
+    else if (message == WM_MBUTTONUP)
+        buttons |= kMButton;
+    else
+        buttons |= GET_XBUTTON_WPARAM(wp) == XBUTTON1 ? kButton4 : kButton5;
+    dispatchMouseUp(client_point(lp), buttons);
+
+    // The capture ends with the last button held.
+    HWND hwnd = static_cast<HWND>(window);
+    const WPARAM remaining = GET_KEYSTATE_WPARAM(wp);
+    if ((remaining & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2)) == 0 && GetCapture() == hwnd) {
+        window_state_->releasing_capture = true;
+        ReleaseCapture();
+        window_state_->releasing_capture = false;
+    }
+}
+
+void CFrame::mouse_moved(void* window, std::uintptr_t wp, std::intptr_t lp)
+{
     platform& p = *window_state_;
+    if (!p.tracking_leave) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, static_cast<HWND>(window), 0};
+        p.tracking_leave = TrackMouseEvent(&track) != FALSE;
+    }
+    dispatchMouseMoved(client_point(lp), mouse_buttons(GET_KEYSTATE_WPARAM(wp)));
+}
+
+void CFrame::wheel_turned(void* window, unsigned message, std::uintptr_t wp, std::intptr_t lp)
+{
+    // Wheel messages carry screen coordinates.
+    POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    ScreenToClient(static_cast<HWND>(window), &pt);
+    const float distance = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wp)) / WHEEL_DELTA;
+    const CMouseWheelAxis axis = message == WM_MOUSEWHEEL ? kMouseWheelAxisY : kMouseWheelAxisX;
+    dispatchWheel(CPoint(pt.x / zoom_, pt.y / zoom_), axis, message == WM_MOUSEWHEEL ? distance : -distance,
+                  mouse_buttons(GET_KEYSTATE_WPARAM(wp)));
+}
+
+bool CFrame::timer_fired(void* window, std::uintptr_t timer)
+{
+    if (timer != tooltip_timer)
+        return false;
+    KillTimer(static_cast<HWND>(window), tooltip_timer);
+    if (hover_view_ && tooltips_ && !hover_view_->getTooltipText().empty())
+        window_state_->show_tooltip(hover_view_->getTooltipText());
+    return true;
+}
+
+// The parent window went away with us inside.
+void CFrame::window_destroyed(void* window)
+{
+    platform& p = *window_state_;
+    if (p.tooltip)
+        DestroyWindow(std::exchange(p.tooltip, nullptr));
+    p.hwnd = nullptr;
+    window_ = nullptr;
+    SetWindowLongPtrW(static_cast<HWND>(window), GWLP_USERDATA, 0);
+}
+
+CPoint CFrame::client_point(std::intptr_t lp) const { return CPoint(GET_X_LPARAM(lp) / zoom_, GET_Y_LPARAM(lp) / zoom_); }
+
+std::intptr_t CFrame::onWindowMessage(void* window, unsigned message, std::uintptr_t wp, std::intptr_t lp)
+{
+    HWND hwnd = static_cast<HWND>(window);
     SharedPointer<CFrame> keep(this);
-    const auto at = [&] { return CPoint(GET_X_LPARAM(lp) / zoom_, GET_Y_LPARAM(lp) / zoom_); };
-    const auto begin_capture = [&] {
-        SetFocus(hwnd);
-        if (GetCapture() != hwnd)
-            SetCapture(hwnd);
-    };
-    const auto end_capture = [&](WPARAM remaining) {
-        if ((remaining & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2)) == 0 &&
-            GetCapture() == hwnd) {
-            p.releasing_capture = true;
-            ReleaseCapture();
-            p.releasing_capture = false;
-        }
-    };
     switch (message) {
     case WM_PAINT:
         paint_now();
@@ -560,59 +627,31 @@ std::intptr_t CFrame::onWindowMessage(void* hwnd_, unsigned message, std::uintpt
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
-    case WM_XBUTTONDOWN: {
-        begin_capture();
-        CButtonState buttons = mouse_buttons(GET_KEYSTATE_WPARAM(wp));
-        if (message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK)
-            buttons |= kDoubleClick;
-        dispatchMouseDown(at(), buttons);
+    case WM_XBUTTONDOWN:
+        mouse_pressed(window, message, wp, lp);
         return 0;
-    }
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-    case WM_XBUTTONUP: {
-        // The released button is part of the event, as views expect.
-        CButtonState buttons = mouse_buttons(GET_KEYSTATE_WPARAM(wp));
-        if (message == WM_LBUTTONUP)
-            buttons |= kLButton;
-        else if (message == WM_RBUTTONUP)
-            buttons |= kRButton;
-        else if (message == WM_MBUTTONUP)
-            buttons |= kMButton;
-        else
-            buttons |= GET_XBUTTON_WPARAM(wp) == XBUTTON1 ? kButton4 : kButton5;
-        dispatchMouseUp(at(), buttons);
-        end_capture(GET_KEYSTATE_WPARAM(wp));
+    case WM_XBUTTONUP:
+        mouse_released(window, message, wp, lp);
         return 0;
-    }
-    case WM_MOUSEMOVE: {
-        if (!p.tracking_leave) {
-            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
-            p.tracking_leave = TrackMouseEvent(&track) != FALSE;
-        }
-        dispatchMouseMoved(at(), mouse_buttons(GET_KEYSTATE_WPARAM(wp)));
+    case WM_MOUSEMOVE:
+        mouse_moved(window, wp, lp);
         return 0;
-    }
     case WM_MOUSELEAVE:
-        p.tracking_leave = false;
+        window_state_->tracking_leave = false;
         if (!mouse_down_)
             dispatchMouseExited();
         return 0;
     case WM_CAPTURECHANGED:
-        if (!p.releasing_capture && mouse_down_)
+        if (!window_state_->releasing_capture && mouse_down_)
             dispatchMouseCancel();
         return 0;
     case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL: {
-        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        ScreenToClient(hwnd, &pt);
-        const float distance = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wp)) / WHEEL_DELTA;
-        const CMouseWheelAxis axis = message == WM_MOUSEWHEEL ? kMouseWheelAxisY : kMouseWheelAxisX;
-        dispatchWheel(CPoint(pt.x / zoom_, pt.y / zoom_), axis, message == WM_MOUSEWHEEL ? distance : -distance,
-                      mouse_buttons(GET_KEYSTATE_WPARAM(wp)));
+    case WM_MOUSEHWHEEL:
+        wheel_turned(window, message, wp, lp);
         return 0;
-    }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         if (dispatchKeyDown(key_code(wp)) == 1)
@@ -624,12 +663,8 @@ std::intptr_t CFrame::onWindowMessage(void* hwnd_, unsigned message, std::uintpt
             return 0;
         break;
     case WM_TIMER:
-        if (wp == tooltip_timer) {
-            KillTimer(hwnd, tooltip_timer);
-            if (hover_view_ && tooltips_ && !hover_view_->getTooltipText().empty())
-                p.show_tooltip(hover_view_->getTooltipText());
+        if (timer_fired(window, wp))
             return 0;
-        }
         break;
     case WM_CTLCOLOREDIT:
         if (LRESULT brush = win32::text_field_colors(reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp)))
@@ -640,12 +675,7 @@ std::intptr_t CFrame::onWindowMessage(void* hwnd_, unsigned message, std::uintpt
             setFocusView(nullptr);
         return 0;
     case WM_DESTROY:
-        // The parent window went away with us inside.
-        if (p.tooltip)
-            DestroyWindow(std::exchange(p.tooltip, nullptr));
-        p.hwnd = nullptr;
-        window_ = nullptr;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        window_destroyed(window);
         return 0;
     default:
         break;

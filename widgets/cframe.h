@@ -90,6 +90,14 @@ public:
 private:
     void paint_now();
     void update_hover(const CPoint& where, const CButtonState& buttons);
+    // onWindowMessage's handlers.
+    void mouse_pressed(void* window, unsigned message, std::uintptr_t wp, std::intptr_t lp);
+    void mouse_released(void* window, unsigned message, std::uintptr_t wp, std::intptr_t lp);
+    void mouse_moved(void* window, std::uintptr_t wp, std::intptr_t lp);
+    void wheel_turned(void* window, unsigned message, std::uintptr_t wp, std::intptr_t lp);
+    bool timer_fired(void* window, std::uintptr_t timer);
+    void window_destroyed(void* window);
+    CPoint client_point(std::intptr_t lp) const;
 
     std::unique_ptr<platform> window_state_;
     std::unique_ptr<IPlatformFrame> platform_;

@@ -33,6 +33,17 @@ bool CViewContainer::addView(CView* view, CView* before)
     return true;
 }
 
+// A child out of the tree: told it is removed, without a parent, and
+// forgotten when the caller gives up its reference.
+void CViewContainer::let_go(CView* view, bool withForget)
+{
+    if (view->isAttached())
+        view->removed(this);
+    view->setParent(nullptr);
+    if (withForget)
+        view->forget();
+}
+
 bool CViewContainer::removeView(CView* view, bool withForget)
 {
     auto it = std::find(children_.begin(), children_.end(), view);
@@ -42,11 +53,7 @@ bool CViewContainer::removeView(CView* view, bool withForget)
     children_.erase(it);
     if (mouse_down_view_ == view)
         mouse_down_view_ = nullptr;
-    if (view->isAttached())
-        view->removed(this);
-    view->setParent(nullptr);
-    if (withForget)
-        view->forget();
+    let_go(view, withForget);
     return true;
 }
 
@@ -56,11 +63,7 @@ bool CViewContainer::removeAll(bool withForget)
     while (!children_.empty()) {
         CView* view = children_.back();
         children_.pop_back();
-        if (view->isAttached())
-            view->removed(this);
-        view->setParent(nullptr);
-        if (withForget)
-            view->forget();
+        let_go(view, withForget);
     }
     return true;
 }

@@ -64,6 +64,7 @@ protected:
     CView* mouse_down_view_ = nullptr;
 
 private:
+    void let_go(CView* view, bool withForget);
     CColor background_color_ = kTransparentCColor;
 };
 

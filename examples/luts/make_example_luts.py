@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
-"""Writes the two example looks shipped with Velora, both on a 17-point grid:
+"""Writes the example looks shipped with Velora:
 
   warm-film.cube   a soft filmic S-curve with warm highlights, lifted blacks
-                   and slightly muted colours (CUBE, values 0..1)
+                   and slightly muted colours (CUBE, values 0..1, 17 points)
   teal-orange.3dl  split toning: shadows pushed towards teal, highlights
-                   towards orange, colours a little richer (3DL, 10-bit)
+                   towards orange, colours a little richer (3DL, 10-bit,
+                   17 points)
+  log-to-display.cube
+                   a technical conversion of the kind cameras come with:
+                   log-encoded footage to a display, with a tone curve and
+                   the display's gamma, steep in the shadows (CUBE, 33
+                   points): what the folding into 17 points costs most
 
 Run it from anywhere; it writes beside itself. The output is deterministic,
 so running it again reproduces the shipped files byte for byte.
@@ -51,18 +57,34 @@ def teal_orange(r, g, b):
     return clamp(r), clamp(g), clamp(b)
 
 
-def grid():
-    return [i / (EDGE - 1) for i in range(EDGE)]
+def log_to_display(r, g, b):
+    # Log code values to scene light (14 stops), exposed, then a tone curve
+    # that rolls off the highlights and the display's 1/2.4 gamma, which is
+    # steepest near black.
+    def linear(v):
+        return (2.0 ** (14.0 * v) - 1.0) / (2.0 ** 14.0 - 1.0) * 24.0
+
+    def display(light):
+        tone = light / (1.0 + light)
+        return clamp(tone) ** (1.0 / 2.4)
+
+    r, g, b = (display(linear(c)) for c in (r, g, b))
+    y = luma(r, g, b)
+    return tuple(clamp(y + (c - y) * 1.1) for c in (r, g, b))
 
 
-def write_cube(path, title, look):
+def grid(edge=EDGE):
+    return [i / (edge - 1) for i in range(edge)]
+
+
+def write_cube(path, title, look, edge=EDGE):
     with open(path, "w", newline="\n") as f:
         f.write("# Velora example look, made by make_example_luts.py\n")
         f.write('TITLE "%s"\n' % title)
-        f.write("LUT_3D_SIZE %d\n" % EDGE)
-        for b in grid():          # red changes fastest
-            for g in grid():
-                for r in grid():
+        f.write("LUT_3D_SIZE %d\n" % edge)
+        for b in grid(edge):          # red changes fastest
+            for g in grid(edge):
+                for r in grid(edge):
                     f.write("%.6f %.6f %.6f\n" % look(r, g, b))
 
 
@@ -82,3 +104,4 @@ def write_3dl(path, look):
 if __name__ == "__main__":
     write_cube(os.path.join(HERE, "warm-film.cube"), "Warm Film", warm_film)
     write_3dl(os.path.join(HERE, "teal-orange.3dl"), teal_orange)
+    write_cube(os.path.join(HERE, "log-to-display.cube"), "Log to Display", log_to_display, 33)

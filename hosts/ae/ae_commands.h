@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 #include "hosts/ae/ae_sequence_data.h"
 #include "hosts/ae/ae_suites.h"
 #include "sdk/ae/ae_effect.h"

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "core/log.h"
+#include "core/framework/log.h"
 #include "editor/window.h"
 #include "hosts/ae/ae_commands.h"
 #include "hosts/ae/ae_globals.h"

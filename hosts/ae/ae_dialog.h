@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "core/icomponent.h"
-#include "core/image.h"
+#include "core/framework/icomponent.h"
+#include "core/framework/image.h"
 #include "hosts/ae/ae_suites.h"
 
 struct HWND__;

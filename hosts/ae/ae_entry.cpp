@@ -6,8 +6,8 @@
 #include <new>
 #include <string>
 
-#include "core/log.h"
-#include "core/module.h"
+#include "core/framework/log.h"
+#include "core/framework/module.h"
 #include "hosts/ae/ae_commands.h"
 #include "hosts/ae/ae_globals.h"
 #include "hosts/ae/aex_host_interface.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 #include "sdk/ae/ae_suites.h"
 
 struct HWND__;

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "core/icomponent.h"
-#include "core/iparameter.h"
+#include "core/framework/icomponent.h"
+#include "core/framework/iparameter.h"
 #include "sdk/ae/ae_effect.h"
 
 namespace kl1::aex {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "core/id.h"
-#include "core/log.h"
-#include "core/parameters.h"
+#include "core/framework/id.h"
+#include "core/framework/log.h"
+#include "core/framework/parameters.h"
 #include "hosts/ae/ae_commands.h"
 #include "hosts/ae/ae_globals.h"
 #include "hosts/ae/ae_param_mapping.h"

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/log.h"
+#include "core/framework/log.h"
+#include "core/lut/lut17.h"
 #include "hosts/ae/ae_commands.h"
 #include "hosts/ae/ae_globals.h"
 #include "hosts/ae/ae_render.h"

@@ -3,8 +3,8 @@
 #include <regex>
 #include <string>
 
-#include "core/iutils.h"
-#include "core/log.h"
+#include "core/framework/iutils.h"
+#include "core/framework/log.h"
 #include "hosts/ae/ae_commands.h"
 #include "hosts/ae/ae_globals.h"
 #include "hosts/ae/aex_host_interface.h"

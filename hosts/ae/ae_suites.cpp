@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/log.h"
+#include "core/framework/log.h"
 
 namespace kl1::aex {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <optional>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 #include "hosts/common/thread_language.h"
-#include "core/log.h"
+#include "core/framework/log.h"
 #include "hosts/ae/ae_dialog.h"
 #include "hosts/ae/ae_globals.h"
 #include "hosts/common/display_grid.h"

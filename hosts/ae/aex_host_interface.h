@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/chost.h"
+#include "core/framework/chost.h"
 #include "hosts/common/changed_parameters.h"
 
 namespace kl1 {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/icomponent.h"
-#include "core/ihost.h"
+#include "core/framework/icomponent.h"
+#include "core/framework/ihost.h"
 
 namespace kl1 {
 

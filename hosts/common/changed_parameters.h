@@ -8,7 +8,7 @@
 #include <mutex>
 #include <set>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 
 namespace kl1 {
 

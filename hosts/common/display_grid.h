@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/float4.h"
+#include "core/framework/float4.h"
 
 namespace kl1 {
 

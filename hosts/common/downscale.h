@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/image.h"
+#include "core/framework/image.h"
 
 namespace kl1 {
 

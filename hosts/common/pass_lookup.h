@@ -9,16 +9,12 @@
 #include <memory>
 #include <optional>
 
-#include "core/float4.h"
-#include "core/icomponent.h"
-#include "core/lut17.h"
-#include "core/lut17_pass.h"
+#include "core/framework/float4.h"
+#include "core/framework/icomponent.h"
+#include "core/lut/lut17.h"
+#include "core/lut/lut17_pass.h"
 
 namespace kl1 {
-
-// The published render table of a component that is a render table source
-// (the LUT mixer), shared, not copied; null for any other component.
-std::shared_ptr<const lut17> render_table_of(icomponent_v1& component);
 
 class pass_lookup {
 public:

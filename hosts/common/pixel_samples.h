@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/float4.h"
+#include "core/framework/float4.h"
 
 namespace kl1 {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 
 namespace kl1 {
 

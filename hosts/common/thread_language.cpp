@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/ihost.h"
+#include "core/framework/ihost.h"
 
 namespace kl1 {
 

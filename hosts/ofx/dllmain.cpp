@@ -1,7 +1,7 @@
 // Entry function of Velora.ofx: remembers the host process and the module.
 #include <windows.h>
 
-#include "core/module.h"
+#include "core/framework/module.h"
 #include "hosts/ofx/ofx_suites.h"
 
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "core/log.h"
+#include "core/framework/log.h"
 #include "hosts/ofx/ofx_host_interface.h"
 #include "hosts/ofx/ofx_parameter_sync.h"
 #include "hosts/ofx/ofx_wrappers.h"

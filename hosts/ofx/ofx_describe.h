@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 #include "sdk/ofx/ofx_core.h"
 
 namespace kl1::openfx {

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "core/log.h"
+#include "core/framework/log.h"
 #include "editor/window.h"
 #include "hosts/ofx/ofx_render.h"
 #include "hosts/ofx/ofx_wrappers.h"
@@ -25,14 +25,7 @@ public:
     ~modal_run()
     {
         worker_.stop();
-        window_->end_modal();
-        try {
-            view_->close();
-        } catch (const std::exception& e) {
-            log("Exception while closing the editor: {0}", e.what());
-        } catch (...) {
-            log("Exception while closing the editor.");
-        }
+        end_modal_editor(*window_, *view_);
     }
     modal_run(const modal_run&) = delete;
     modal_run& operator=(const modal_run&) = delete;
@@ -94,11 +87,8 @@ void OpenEditorModal(ofx::property_set_handle source_image, const std::shared_pt
     if (!host)
         return;
 
-    std::optional<source_description> source;
-    try {
-        source = preview_source_of(describe_image(source_image));
-    } catch (const host_call_failed&) {
-    }
+    const std::optional<source_description> source =
+        host_answer([&] { return preview_source_of(describe_image(source_image)); }).value_or(std::nullopt);
     if (!source) {
         log("Unsupported source image type!");
         return;

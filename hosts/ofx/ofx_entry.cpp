@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "core/log.h"
+#include "core/framework/log.h"
 #include "hosts/ofx/ofx_describe.h"
 #include "hosts/ofx/ofx_instances.h"
 #include "hosts/ofx/ofx_render.h"
@@ -44,14 +44,12 @@ ofx::status MainEntry(const char* action, const void* handle, ofx::property_set_
         log("OFX Plugin Memory error.");
         return ofx::stat_err_memory;
     } catch (const host_call_failed& e) {
+        // The status thrown as itself: the host's own, handed back.
         log("OFX Plugin error code: {0}", e.status);
         return e.status;
     } catch (const std::exception& e) {
         log("OFX Plugin error: {0}", e.what());
         return ofx::stat_err_unknown;
-    } catch (int code) {
-        log("OFX Plugin error code: {0}", code);
-        return code;
     } catch (...) {
         log("OFX Plugin error (unknown)");
         return ofx::stat_err_unknown;

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 #include "hosts/common/thread_language.h"
 #include "hosts/ofx/ofx_suites.h"
 

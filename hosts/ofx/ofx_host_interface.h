@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/chost.h"
+#include "core/framework/chost.h"
 #include "hosts/common/changed_parameters.h"
 
 struct HWND__;

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "core/log.h"
+#include "core/framework/log.h"
 #include "hosts/ofx/ofx_host_interface.h"
 #include "hosts/ofx/ofx_parameter_sync.h"
 #include "hosts/ofx/ofx_wrappers.h"
@@ -30,23 +30,28 @@ std::uint64_t draw_token()
     return (high << 32) | low;
 }
 
-// Null when the host cannot tell: the actions that ask go on without it.
-void* instance_data_of(const image_effect& effect)
-{
-    try {
-        return effect.properties().get_pointer(ofx::prop_instance_data);
-    } catch (const host_call_failed&) {
-        return nullptr;
-    }
-}
-
 // Why a parameter changed; the effect's own writes are told as plug-in edits.
 std::string change_reason(const property_set& args)
 {
+    return host_answer([&] { return args.get_string(ofx::prop_change_reason); }).value_or(std::string());
+}
+
+// One step of making an instance: whatever it throws is logged with the
+// step's name (and the cause, where there is one), and the instance is
+// made without what the step would have brought.
+template <typename Step>
+void creation_step(const char* name, Step&& step)
+{
     try {
-        return args.get_string(ofx::prop_change_reason);
-    } catch (const host_call_failed&) {
-        return {};
+        step();
+    } catch (const std::exception& e) {
+        log("Exception in {0}", name);
+        log("{0}: {1}", name, e.what());
+    } catch (const host_call_failed& e) {
+        log("Exception in {0}", name);
+        log("{0}: the host answered {1} to {2}", name, e.status, e.call != nullptr ? e.call : "a call");
+    } catch (...) {
+        log("Exception in {0}", name);
     }
 }
 
@@ -72,6 +77,11 @@ void apply_changed_state(const image_effect& effect, const instance_entry& insta
 }
 
 } // namespace
+
+void* instance_data_of(const image_effect& effect)
+{
+    return host_answer([&] { return effect.properties().get_pointer(ofx::prop_instance_data); }).value_or(nullptr);
+}
 
 void ofx_instance_data::remember_state_text(std::string text)
 {
@@ -142,22 +152,12 @@ ofx::status CreateInstance(const void* handle)
         return ofx::stat_failed;
     }
 
-    try {
-        component->set_host(host);
-    } catch (...) {
-        log("Exception in InitComponent");
-    }
+    creation_step("InitComponent", [&] { component->set_host(host); });
     std::string state_text;
-    try {
-        SetStateVectorInComponent(effect, component, &state_text);
-    } catch (...) {
-        log("Exception in SetStateVectorInComponent");
-    }
-    try {
+    creation_step("SetStateVectorInComponent", [&] { SetStateVectorInComponent(effect, component, &state_text); });
+    creation_step("SetAllParamsToComponent", [&] {
         SetAllParamsToComponent(effect, component, std::numeric_limits<double>::quiet_NaN());
-    } catch (...) {
-        log("Exception in SetAllParamsToComponent");
-    }
+    });
 
     auto data = std::make_shared<ofx_instance_data>();
     data->remember_state_text(std::move(state_text));

@@ -10,7 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
+#include "hosts/ofx/ofx_wrappers.h"
 #include "sdk/ofx/ofx_core.h"
 
 namespace kl1::openfx {
@@ -61,6 +62,9 @@ private:
 };
 
 extern instance_registry instance_map;
+
+// The effect's "OfxPropInstanceData"; null when the host cannot tell.
+void* instance_data_of(const image_effect& effect);
 
 ofx::status CreateInstance(const void* effect);
 ofx::status InstanceChanged(const void* effect, ofx::property_set_handle in_args);

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "core/chost.h"
-#include "core/log.h"
+#include "core/framework/chost.h"
+#include "core/framework/log.h"
 #include "hosts/common/state_text.h"
 #include "hosts/ofx/ofx_host_interface.h"
 
@@ -26,11 +26,7 @@ constexpr std::size_t max_state_text = 16u << 20;
 // when the host does not know it.
 std::optional<host_parameter> host_counterpart(const parameter_set& set, iparameter_v1& parameter)
 {
-    try {
-        return set.get(parameter.get_name().c_str());
-    } catch (const host_call_failed&) {
-        return std::nullopt;
-    }
+    return host_answer([&] { return set.get(parameter.get_name().c_str()); });
 }
 
 } // namespace
@@ -63,40 +59,29 @@ void SetParamFromHost(iparameter_v1& parameter, const host_parameter& host, doub
 ofx::status SetAllParamsToComponent(const image_effect& effect, const std::shared_ptr<icomponent_v1>& component,
                                     double time)
 {
-    std::optional<parameter_set> set;
-    try {
-        set = effect.parameters();
-    } catch (const host_call_failed& e) {
-        return e.status;
-    }
-    const std::int32_t count = component->get_parameter_count();
-    for (std::int32_t i = 0; i < count; ++i) {
-        auto parameter = component->get_parameter(i);
-        if (!parameter)
-            continue;
-        auto host = host_counterpart(*set, *parameter);
-        if (!host)
-            continue;
-        try {
-            SetParamFromHost(*parameter, *host, time);
-        } catch (const host_call_failed&) {
+    return status_of([&] {
+        // Without the parameter set nothing is copied.
+        const parameter_set set = effect.parameters();
+        const std::int32_t count = component->get_parameter_count();
+        for (std::int32_t i = 0; i < count; ++i) {
+            auto parameter = component->get_parameter(i);
+            if (!parameter)
+                continue;
             // A value the host cannot give leaves the parameter as it was.
+            if (auto host = host_counterpart(set, *parameter))
+                host_answer([&] { return SetParamFromHost(*parameter, *host, time), true; });
         }
-    }
-    PushChangedParamsToHost(effect, component, current_time);
-    return ofx::stat_ok;
+        PushChangedParamsToHost(effect, component, current_time);
+        return ofx::stat_ok;
+    });
 }
 
 void SetParamToHost(iparameter_v1& parameter, const host_parameter& host, double time)
 {
     // The host's answers are not looked at: a value it refuses stays the
     // component's own until the next copy from the host.
-    try {
-        unsigned int keys = 0;
-        try {
-            keys = host.key_count();
-        } catch (const host_call_failed&) {
-        }
+    host_answer([&] {
+        const unsigned int keys = host_answer([&] { return host.key_count(); }).value_or(0u);
         double at = current_time;
         if (keys > 0 && !std::isnan(time)) {
             log("Setting keypoint, because parameter has keypoints activated!");
@@ -112,19 +97,16 @@ void SetParamToHost(iparameter_v1& parameter, const host_parameter& host, double
             break;
         default: break;
         }
-    } catch (const host_call_failed&) {
-    }
+        return true;
+    });
 }
 
 ofx::status PushChangedParamsToHost(const image_effect& effect, const std::shared_ptr<icomponent_v1>& component,
                                     double time)
 {
-    std::optional<parameter_set> set;
-    try {
-        set = effect.parameters();
-    } catch (const host_call_failed&) {
+    const auto set = host_answer([&] { return effect.parameters(); });
+    if (!set)
         return ofx::stat_err_value;
-    }
     auto host = std::dynamic_pointer_cast<ofx_host_interface>(component->get_host());
     if (!host)
         return ofx::stat_err_value;
@@ -141,21 +123,14 @@ ofx::status PushChangedParamsToHost(const image_effect& effect, const std::share
 ofx::status StoreStateVectorInHost(const image_effect& effect, const std::shared_ptr<icomponent_v1>& component,
                                    std::string* stored)
 {
-    std::optional<host_parameter> state;
-    try {
-        state = effect.parameters().get(state_parameter_name);
-    } catch (const host_call_failed& e) {
-        return e.status;
-    }
-    const std::string text = state_to_text(component->get_state());
-    try {
-        state->set_text(text.c_str());
-    } catch (const host_call_failed& e) {
-        return e.status;
-    }
-    if (stored != nullptr)
-        *stored = text;
-    return ofx::stat_ok;
+    return status_of([&] {
+        const host_parameter state = effect.parameters().get(state_parameter_name);
+        const std::string text = state_to_text(component->get_state());
+        state.set_text(text.c_str());
+        if (stored != nullptr)
+            *stored = text;
+        return ofx::stat_ok;
+    });
 }
 
 namespace {
@@ -175,12 +150,12 @@ ofx::status SetStateVectorInComponent(const image_effect& effect, const std::sha
                                       std::string* read)
 {
     const char* text = nullptr;
-    try {
-        const host_parameter state = effect.parameters().get(state_parameter_name);
-        text = state.get_text();
-    } catch (const host_call_failed& e) {
-        return e.status;
-    }
+    const ofx::status got = status_of([&] {
+        text = effect.parameters().get(state_parameter_name).get_text();
+        return ofx::stat_ok;
+    });
+    if (got != ofx::stat_ok)
+        return got;
     if (text == nullptr) {
         if (read != nullptr)
             read->clear();

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 #include "hosts/ofx/ofx_wrappers.h"
 
 namespace kl1::openfx {

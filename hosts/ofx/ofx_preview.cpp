@@ -6,7 +6,7 @@
 #include <cstring>
 #include <exception>
 
-#include "core/log.h"
+#include "core/framework/log.h"
 
 namespace kl1::openfx {
 

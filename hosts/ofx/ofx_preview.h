@@ -18,8 +18,8 @@
 #include <optional>
 #include <thread>
 
-#include "core/icomponent.h"
-#include "core/image.h"
+#include "core/framework/icomponent.h"
+#include "core/framework/image.h"
 #include "hosts/common/downscale.h"
 #include "hosts/ofx/ofx_pixels.h"
 #include "sdk/ofx/ofx_core.h"

@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/chost.h"
-#include "core/log.h"
+#include "core/framework/chost.h"
+#include "core/framework/log.h"
 #include "hosts/ofx/ofx_editor_session.h"
 #include "hosts/ofx/ofx_instances.h"
 #include "hosts/ofx/ofx_parameter_sync.h"
@@ -45,11 +45,7 @@ std::int64_t bytes_of(sample_kind kind)
 
 std::optional<std::string> optional_string(const property_set& p, const char* name)
 {
-    try {
-        return p.get_string(name);
-    } catch (const host_call_failed&) {
-        return std::nullopt;
-    }
+    return host_answer([&] { return p.get_string(name); });
 }
 
 } // namespace
@@ -75,11 +71,7 @@ host_image describe_image(ofx::property_set_handle handle)
 
     const std::int64_t width = std::int64_t{image.bounds.x2} - image.bounds.x1;
     const std::int64_t packed = std::max<std::int64_t>(width, 0) * image.pixel_bytes;
-    try {
-        image.row_bytes = p.get_int(ofx::image_prop_row_bytes);
-    } catch (const host_call_failed&) {
-        image.row_bytes = packed;
-    }
+    image.row_bytes = host_answer([&] { return std::int64_t{p.get_int(ofx::image_prop_row_bytes)}; }).value_or(packed);
     if (image.kind != sample_kind::none && image.data == nullptr) {
         log("Image without pixel data; image left alone.");
         image.kind = sample_kind::none;
@@ -268,6 +260,10 @@ void RenderPixels(ofx::property_set_handle source, ofx::property_set_handle outp
     log("Notify event_render_setup");
     component->on_event(component_event(event_render_setup, invalid_id));
 
+    // The third figure is the window's size folded into one odd 32-bit
+    // number (height above bit 16, the width below it doubled, plus one): a
+    // single field to find the renders of one size by in a host's log.
+    // Nothing reads it back.
     const auto code = static_cast<std::uint32_t>(static_cast<std::uint64_t>(h) * 65536u
                                                  + static_cast<std::uint64_t>(w % 32768) * 2u + 1u);
     log("OFX Render {0} {1} {2} ", static_cast<int>(w), static_cast<int>(h), code);
@@ -283,11 +279,7 @@ void RenderPixels(ofx::property_set_handle source, ofx::property_set_handle outp
 ofx::status Render(const void* handle, ofx::property_set_handle in_args)
 {
     const image_effect effect(handle);
-    void* data = nullptr;
-    try {
-        data = effect.properties().get_pointer(ofx::prop_instance_data);
-    } catch (const host_call_failed&) {
-    }
+    void* data = instance_data_of(effect);
     if (data == nullptr)
         return ofx::stat_failed;
     const auto instance = instance_map.find(data);

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 #include "hosts/ofx/ofx_pixels.h"
 #include "sdk/ofx/ofx_core.h"
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "sdk/ofx/ofx_core.h"
@@ -11,8 +12,9 @@
 
 namespace kl1::openfx {
 
-// Deliberately not a std::exception: it stands for a status code, and the
-// handlers that catch std::exception must let it pass on to MainEntry.
+// A status thrown as itself. Deliberately not a std::exception: the
+// handlers that catch std::exception must let it pass on to MainEntry,
+// which answers the host with it.
 struct host_call_failed {
     ofx::status status;
     const char* call;
@@ -20,6 +22,31 @@ struct host_call_failed {
 
 // Throws host_call_failed unless s is OK.
 void check(ofx::status s, const char* call);
+
+// A host call whose failure is itself an answer (a property the host does
+// not keep, a parameter it does not know): its result, or nothing.
+template <typename Call>
+auto host_answer(Call&& call) -> std::optional<decltype(call())>
+{
+    try {
+        return call();
+    } catch (const host_call_failed&) {
+        return std::nullopt;
+    }
+}
+
+// The operations whose result is a status (the parameter sync's): the
+// body's status, or that of the host call that failed in it. Everything
+// else runs on to MainEntry, which makes the action's status of it.
+template <typename Body>
+ofx::status status_of(Body&& body)
+{
+    try {
+        return body();
+    } catch (const host_call_failed& e) {
+        return e.status;
+    }
+}
 
 class property_set {
 public:

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "core/log.h"
+#include "core/framework/log.h"
 #include "editor/window.h"
 #include "hosts/common/thread_language.h"
 #include "hosts/ps/ps_host_interface.h"
@@ -18,17 +18,7 @@ namespace {
 class modal_run {
 public:
     modal_run(std::shared_ptr<window> win, std::shared_ptr<iview_v1> view) : window_(std::move(win)), view_(std::move(view)) {}
-    ~modal_run()
-    {
-        window_->end_modal();
-        try {
-            view_->close();
-        } catch (const std::exception& e) {
-            log("Exception while closing the editor: {0}", e.what());
-        } catch (...) {
-            log("Exception while closing the editor.");
-        }
-    }
+    ~modal_run() { end_modal_editor(*window_, *view_); }
     modal_run(const modal_run&) = delete;
     modal_run& operator=(const modal_run&) = delete;
 

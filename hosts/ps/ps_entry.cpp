@@ -7,9 +7,9 @@
 #include <exception>
 #include <new>
 
-#include "core/iutils.h"
-#include "core/log.h"
-#include "core/module.h"
+#include "core/framework/iutils.h"
+#include "core/framework/log.h"
+#include "core/framework/module.h"
 #include "hosts/common/about_text.h"
 #include "hosts/ps/ps_entry.h"
 #include "hosts/ps/ps_host_calls.h"

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "core/icomponent.h"
-#include "core/id.h"
+#include "core/framework/icomponent.h"
+#include "core/framework/id.h"
 #include "sdk/ps/ps_filter.h"
 
 namespace kl1::photoshop {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/icomponent.h"
-#include "core/log.h"
+#include "core/framework/icomponent.h"
+#include "core/framework/log.h"
 #include "hosts/common/display_grid.h"
 #include "hosts/common/pass_lookup.h"
 #include "hosts/ps/ps_host_calls.h"

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/chost.h"
-#include "core/float4.h"
-#include "core/image.h"
+#include "core/framework/chost.h"
+#include "core/framework/float4.h"
+#include "core/framework/image.h"
 #include "hosts/common/display_grid.h"
 #include "hosts/ps/ps_globals.h"
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/float4.h"
-#include "core/image.h"
+#include "core/framework/float4.h"
+#include "core/framework/image.h"
 #include "hosts/common/pass_lookup.h"
 
 namespace kl1::photoshop {

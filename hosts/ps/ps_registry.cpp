@@ -1,6 +1,6 @@
 #include "hosts/ps/ps_registry.h"
 
-#include "core/log.h"
+#include "core/framework/log.h"
 #include "hosts/ps/ps_host_calls.h"
 #include "hosts/ps/ps_state.h"
 

@@ -3,7 +3,7 @@
 // under 'psc1', registered as persistent.
 #pragma once
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 #include "hosts/ps/ps_globals.h"
 
 namespace kl1::photoshop {

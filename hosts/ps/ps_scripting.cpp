@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/log.h"
+#include "core/framework/log.h"
 #include "hosts/ps/ps_hex_text.h"
 #include "hosts/ps/ps_keys.h"
 #include "hosts/ps/ps_state.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 #include "hosts/ps/ps_globals.h"
 #include "hosts/ps/ps_host_calls.h"
 

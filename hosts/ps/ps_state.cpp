@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/log.h"
+#include "core/framework/log.h"
 
 namespace kl1::photoshop {
 

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 
 namespace kl1::photoshop {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "core/chost.h"
-#include "core/icomponent.h"
+#include "core/framework/chost.h"
+#include "core/framework/icomponent.h"
 
 namespace {
 

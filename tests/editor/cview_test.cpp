@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/ccomponent.h"
-#include "core/chost.h"
-#include "core/module.h"
-#include "core/parameters.h"
+#include "core/framework/ccomponent.h"
+#include "core/framework/chost.h"
+#include "core/framework/module.h"
+#include "core/framework/parameters.h"
 #include "editor/cfancyslider.h"
 #include "editor/cklbitmap.h"
 #include "editor/cview.h"

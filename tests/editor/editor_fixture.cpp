@@ -1,7 +1,7 @@
 #include "editor_fixture.h"
 
-#include "core/strings.h"
-#include "core/velora_fixture.h"
+#include "core/framework/strings.h"
+#include "core/component/velora_fixture.h"
 
 namespace velora_test {
 
@@ -49,8 +49,8 @@ void editor_fixture::open_editor(kl1::view_size size, double scale)
                                  host->parent);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(view->open(window));
-    ASSERT_NE(view->frame, nullptr);
-    driver_ = std::make_unique<frame_driver>(view->frame);
+    ASSERT_NE(view->get_frame(), nullptr);
+    driver_ = std::make_unique<frame_driver>(view->get_frame());
     turn(50);
 }
 

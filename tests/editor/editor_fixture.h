@@ -16,12 +16,13 @@
 #include <thread>
 #include <vector>
 
-#include "core/chost.h"
-#include "core/module.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/framework/module.h"
+#include "core/component/velora.h"
 #include "editor/cklplugintoolbar.h"
 #include "editor/velora_ui.h"
 #include "editor/window.h"
+#include "support/editor_controls.h"
 #include "support/frame_driver.h"
 #include "support/win32_helpers.h"
 
@@ -94,7 +95,25 @@ protected:
     void turn_until(const std::function<bool()>& done, DWORD timeout_ms = 10000);
 
     kl1::velora_ui& ui() { return *view; }
-    kl1::CKLPluginToolbar& bar() { return *view->toolbar; }
+    VSTGUI::CFrame* editor_frame() { return view->get_frame(); }
+    // The editor's controls, found by their tags (support/editor_controls.h).
+    kl1::CKLButton* load_button(std::size_t row) { return load_button_of(editor_frame(), row); }
+    kl1::CKLTextEdit* name_field(std::size_t row) { return name_field_of(editor_frame(), row); }
+    VSTGUI::CHorizontalSwitch* mix_switch(std::size_t row) { return mix_switch_of(editor_frame(), row); }
+    kl1::CKLButton* enable_button(std::size_t row) { return enable_button_of(editor_frame(), row); }
+    kl1::CKLButton* solo_button(std::size_t row) { return solo_button_of(editor_frame(), row); }
+    kl1::CFancySlider* intensity_slider(std::size_t row) { return intensity_slider_of(editor_frame(), row); }
+    kl1::CFancySlider* slider(const char* parameter) { return slider_of(editor_frame(), parameter); }
+    kl1::CKLImagePreview* preview() { return preview_of(editor_frame()); }
+    kl1::CKLScrollView* preview_scroll() { return preview_scroll_of(editor_frame()); }
+    VSTGUI::CScrollView* rows_scroll() { return rows_scroll_of(editor_frame()); }
+    kl1::CKLPluginToolbar* toolbar() { return toolbar_of(editor_frame()); }
+    kl1::CKLPluginToolbar& bar() { return *toolbar(); }
+    // The toolbar's buttons by their icons, its menu and name field.
+    kl1::CKLButton* bar_button(const char* icon) { return button_with_icon(toolbar(), icon); }
+    kl1::CKLButton* delete_button() { return delete_button_of(toolbar()); }
+    VSTGUI::COptionMenu* preset_menu() { return preset_menu_of(toolbar()); }
+    VSTGUI::CTextEdit* preset_name_field() { return preset_name_field_of(toolbar()); }
     frame_driver& driver() { return *driver_; }
     std::shared_ptr<kl1::iparameter_v1> param(const std::string& name)
     {

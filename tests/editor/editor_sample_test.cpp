@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/lut_data.h"
+#include "core/lut/lut_data.h"
 #include "editor/cklimagepreview.h"
 #include "editor/cklscrollview.h"
 #include "editor_fixture.h"
@@ -155,8 +155,8 @@ TEST_F(EditorSampleTest, TheWholeEditorIsSavedAsAPicture)
     }
     host->on_event(kl1::component_event(kl1::event_render, kl1::invalid_id, source, result));
     turn(100);
-    ASSERT_NE(ui().preview->getBackground(), nullptr) << "the frame became the preview's bitmap";
-    EXPECT_NEAR(ui().preview_scroll->getZoom(), 1234.0 / 1920.0 * 0.91, 1e-6);
+    ASSERT_NE(preview()->getBackground(), nullptr) << "the frame became the preview's bitmap";
+    EXPECT_NEAR(preview_scroll()->getZoom(), 1234.0 / 1920.0 * 0.91, 1e-6);
 
     const auto shot = driver().render();
     ASSERT_EQ(shot.width, 1728);
@@ -173,8 +173,8 @@ TEST_F(EditorSampleTest, TheWholeEditorIsSavedAsAPicture)
         for (int x = 1234 + 47; x < 1234 + 100; ++x)
             label_pixels += shot.pixel(x, y) == CColor(155, 155, 155, 255);
     EXPECT_GT(label_pixels, 20) << "the row label is drawn";
-    EXPECT_EQ(ui().name_fields[0]->getText(), "Teal Orange.cube");
-    EXPECT_EQ(ui().name_fields[1]->getText(), "Warm Print.3dl");
+    EXPECT_EQ(name_field(0)->getText(), "Teal Orange.cube");
+    EXPECT_EQ(name_field(1)->getText(), "Warm Print.3dl");
 }
 
 } // namespace

@@ -15,8 +15,8 @@
 #include <unistd.h>
 #endif
 
-#include "core/iutils.h"
-#include "core/velora_fixture.h"
+#include "core/framework/iutils.h"
+#include "core/component/velora_fixture.h"
 #include "editor/preset_manager.h"
 #include "support/fake_parameter.h"
 
@@ -70,14 +70,14 @@ public:
         parameters.push_back(std::make_shared<kl1::velora_hidden_boolean_param>(self, "Hidden", false));
         parameters.push_back(std::make_shared<kl1::cparameter_color_v1>(self, "Tint", tint));
     }
-    bool reject_preset_state(const state_bytes& state, bool flag, std::string& reason) override
+    bool reject_preset_state(const state_bytes& state, bool from_host, std::string& reason) override
     {
         checked.push_back(state);
         if (!refusal.empty()) {
             reason = refusal;
             return true;
         }
-        return kl1::ccomponent_v1::reject_preset_state(state, flag, reason);
+        return kl1::ccomponent_v1::reject_preset_state(state, from_host, reason);
     }
 
     template <typename T>
@@ -471,6 +471,14 @@ struct LoadTest : PresetTest {
                ",\n\t\"plugin_state\":[" + elements + "]\n}";
     }
     bool untouched() { return c.component->gain() == -10.0f && c.component->steps() == 5; }
+    // Loads text over moved-away values: refused, and they stay.
+    void expect_refused(const std::string& text)
+    {
+        move_away();
+        c.host->events.clear();
+        EXPECT_FALSE(load(text));
+        EXPECT_TRUE(untouched());
+    }
 
     std::string good;
 };
@@ -519,10 +527,7 @@ TEST_F(LoadTest, FilesThatFailBeforeTheResetTouchNoParameter)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        move_away();
-        c.host->events.clear();
-        EXPECT_FALSE(load(r.text));
-        EXPECT_TRUE(untouched());
+        expect_refused(r.text);
         EXPECT_EQ(c.host->count(kl1::event_parameter_changed), 0u);
     }
     EXPECT_FALSE(presets.load_preset(path_of("absent")));
@@ -568,10 +573,7 @@ TEST_F(LoadTest, AStateBlockThatFailsItsChecksFailsTheLoadWithNothingChanged)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        move_away();
-        c.host->events.clear();
-        EXPECT_FALSE(load(r.text));
-        EXPECT_TRUE(untouched());
+        expect_refused(r.text);
         EXPECT_FALSE(c.component->param<kl1::cparameter_boolean_v1>("Enabled")->get());
         // Only a block that the component itself refuses is tried at all.
         if (&r != &rows[std::size(rows) - 1]) {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/chost.h"
+#include "core/framework/chost.h"
 #include "editor/cklimagepreview.h"
 #include "editor/cklscrollview.h"
 #include "support/fake_component.h"

@@ -5,16 +5,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/ccomponent.h"
-#include "core/parameters.h"
-#include "core/strings.h"
+#include "core/framework/ccomponent.h"
+#include "core/framework/parameters.h"
+#include "core/framework/strings.h"
 #include "editor_fixture.h"
 #include "widgets/cgenericoptionmenu.h"
 
 namespace {
 
 using namespace VSTGUI;
-using velora_test::editor_fixture;
+using namespace velora_test;
 
 void expect_rect(const CRect& r, double l, double t, double right, double b, const char* what)
 {
@@ -37,7 +37,7 @@ protected:
     void TearDown() override
     {
         for (const auto& name : presets_made)
-            if (view && view->toolbar)
+            if (view && toolbar())
                 bar().delete_preset(name);
         editor_fixture::TearDown();
     }
@@ -56,13 +56,13 @@ protected:
     {
         // No idle turn between the click and the typing: the field closes
         // when it loses the focus, and other programs' windows may take it.
-        driver().click(centre(bar().preset_name_field));
-        auto field = static_cast<HWND>(bar().preset_name_field->getPlatformTextEdit());
+        driver().click(centre(preset_name_field()));
+        auto field = static_cast<HWND>(preset_name_field()->getPlatformTextEdit());
         ASSERT_NE(field, nullptr) << "the field opens for typing";
         SetWindowTextW(field, kl1::utf8_to_utf16(text).c_str());
         SendMessageW(field, WM_KEYDOWN, VK_RETURN, 0);
-        turn_until([&] { return !bar().preset_name_field->getPlatformTextEdit(); }, 5000);
-        ASSERT_EQ(bar().preset_name_field->getText(), text);
+        turn_until([&] { return !preset_name_field()->getPlatformTextEdit(); }, 5000);
+        ASSERT_EQ(preset_name_field()->getText(), text);
     }
 
     // Presses a toolbar button and answers the boxes that follow, in order.
@@ -89,18 +89,18 @@ protected:
     std::vector<std::string> menu_titles()
     {
         std::vector<std::string> titles;
-        for (int32 i = 0; i < bar().preset_menu->getNbEntries(); ++i)
-            titles.push_back(bar().preset_menu->getEntry(i)->getTitle());
+        for (int32 i = 0; i < preset_menu()->getNbEntries(); ++i)
+            titles.push_back(preset_menu()->getEntry(i)->getTitle());
         return titles;
     }
 
     void choose_menu_entry(const std::string& title)
     {
         driver().click(centre_of_arrow());
-        auto* popup = dynamic_cast<CGenericOptionMenu*>(ui().frame->getModalView());
-        ASSERT_NE(popup, nullptr) << "open: " << bar().preset_menu->isPopupOpen()
-                                  << " modal: " << ui().frame->getModalView()
-                                  << " focus: " << ui().frame->getFocusView();
+        auto* popup = dynamic_cast<CGenericOptionMenu*>(editor_frame()->getModalView());
+        ASSERT_NE(popup, nullptr) << "open: " << preset_menu()->isPopupOpen()
+                                  << " modal: " << editor_frame()->getModalView()
+                                  << " focus: " << editor_frame()->getFocusView();
         const auto titles = menu_titles();
         const auto at = std::find(titles.begin(), titles.end(), title);
         ASSERT_NE(at, titles.end()) << title;
@@ -110,12 +110,12 @@ protected:
 
     CPoint centre_of_arrow()
     {
-        CPoint p = bar().preset_menu->getMouseableArea().getCenter();
-        bar().preset_menu->localToFrame(p);
+        CPoint p = preset_menu()->getMouseableArea().getCenter();
+        preset_menu()->localToFrame(p);
         return p;
     }
 
-    bool delete_enabled() { return bar().delete_button->getMouseEnabled(); }
+    bool delete_enabled() { return delete_button()->getMouseEnabled(); }
 
     std::vector<std::string> presets_made;
 };
@@ -127,36 +127,36 @@ TEST_F(ToolbarTest, ControlsSitWhereTheLayoutPutsThem)
 {
     open_editor();
     auto& t = bar();
-    expect_rect(t.top_panel->getViewSize(), 0, 0, 494, 32, "upper panel");
-    expect_rect(t.preset_panel->getViewSize(), 0, 32, 494, 64, "lower panel");
-    expect_rect(t.logo_view->getViewSize(), 20, 4, 238, 28, "logo");
-    expect_rect(t.manual_button->getViewSize(), 451, 5, 474, 27, "manual");
-    expect_rect(t.preset_menu->getViewSize(), 20, 5, 205, 27, "menu");
-    expect_rect(t.preset_menu->getMouseableArea(), 188, 5, 205, 27, "menu's arrow");
-    expect_rect(t.preset_name_field->getViewSize(), 22, 7, 185, 25, "name field");
-    expect_rect(t.preset_name_field->getMouseableArea(), 22, 7, 185, 25, "name field's mouse");
-    expect_rect(t.save_button->getViewSize(), 209, 5, 232, 27, "save");
-    expect_rect(t.delete_button->getViewSize(), 236, 5, 259, 27, "delete");
-    expect_rect(t.export_button->getViewSize(), 263, 5, 309, 27, "export");
-    expect_rect(t.undo_button->getViewSize(), 343, 5, 366, 27, "undo");
-    expect_rect(t.redo_button->getViewSize(), 370, 5, 393, 27, "redo");
-    expect_rect(t.close_button->getViewSize(), 397, 5, 420, 27, "close");
-    expect_rect(t.reset_button->getViewSize(), 424, 5, 447, 27, "reset");
-    expect_rect(t.bypass_button->getViewSize(), 451, 5, 474, 27, "bypass");
-    EXPECT_TRUE(t.undo_button->isVisible()) << "the editor shows undo and redo";
-    EXPECT_FALSE(t.delete_button->getMouseEnabled());
-    EXPECT_EQ(t.preset_name_field->getText(), "Preset:");
-    EXPECT_EQ(t.preset_menu->getEntry(0)->getTitle(), "Preset:");
-    EXPECT_TRUE(t.preset_menu->getEntry(1)->isSeparator());
-    EXPECT_EQ(t.preset_menu->getCurrentIndex(true), 0);
+    expect_rect(toolbar_panel(&t, 0)->getViewSize(), 0, 0, 494, 32, "upper panel");
+    expect_rect(toolbar_panel(&t, 1)->getViewSize(), 0, 32, 494, 64, "lower panel");
+    expect_rect(toolbar_logo(&t)->getViewSize(), 20, 4, 238, 28, "logo");
+    expect_rect(button_with_icon(&t, "help.png")->getViewSize(), 451, 5, 474, 27, "manual");
+    expect_rect(preset_menu_of(&t)->getViewSize(), 20, 5, 205, 27, "menu");
+    expect_rect(preset_menu_of(&t)->getMouseableArea(), 188, 5, 205, 27, "menu's arrow");
+    expect_rect(preset_name_field_of(&t)->getViewSize(), 22, 7, 185, 25, "name field");
+    expect_rect(preset_name_field_of(&t)->getMouseableArea(), 22, 7, 185, 25, "name field's mouse");
+    expect_rect(button_with_icon(&t, "save.png")->getViewSize(), 209, 5, 232, 27, "save");
+    expect_rect(delete_button_of(&t)->getViewSize(), 236, 5, 259, 27, "delete");
+    expect_rect(button_with_icon(&t, "lut_export.png")->getViewSize(), 263, 5, 309, 27, "export");
+    expect_rect(button_with_icon(&t, "step_back.png")->getViewSize(), 343, 5, 366, 27, "undo");
+    expect_rect(button_with_icon(&t, "step_forward.png")->getViewSize(), 370, 5, 393, 27, "redo");
+    expect_rect(button_with_icon(&t, "close.png")->getViewSize(), 397, 5, 420, 27, "close");
+    expect_rect(button_with_icon(&t, "reset.png")->getViewSize(), 424, 5, 447, 27, "reset");
+    expect_rect(button_with_icon(&t, "bypass.png")->getViewSize(), 451, 5, 474, 27, "bypass");
+    EXPECT_TRUE(button_with_icon(&t, "step_back.png")->isVisible()) << "the editor shows undo and redo";
+    EXPECT_FALSE(delete_button_of(&t)->getMouseEnabled());
+    EXPECT_EQ(preset_name_field_of(&t)->getText(), "Preset:");
+    EXPECT_EQ(preset_menu_of(&t)->getEntry(0)->getTitle(), "Preset:");
+    EXPECT_TRUE(preset_menu_of(&t)->getEntry(1)->isSeparator());
+    EXPECT_EQ(preset_menu_of(&t)->getCurrentIndex(true), 0);
     ASSERT_NE(t.timer, nullptr);
     EXPECT_TRUE(t.timer->isRunning());
     EXPECT_EQ(t.timer->getFireTime(), 33u);
-    const auto& theme = ui().frame->getPlatformFrame()->getGenericOptionMenuTheme();
+    const auto& theme = editor_frame()->getPlatformFrame()->getGenericOptionMenuTheme();
     EXPECT_EQ(theme.backgroundColor, CColor(47, 47, 47, 252));
     EXPECT_EQ(theme.separatorColor, CColor(100, 100, 100, 255));
     EXPECT_EQ(theme.font->getSize(), 12);
-    EXPECT_EQ(theme.font.get(), t.preset_name_field->getFont()) << "one font for the list and the field";
+    EXPECT_EQ(theme.font.get(), preset_name_field_of(&t)->getFont()) << "one font for the list and the field";
 }
 
 // A component with one slider and neither a bypass nor a LUT export.
@@ -180,13 +180,13 @@ TEST_F(ToolbarTest, WithoutBypassAndExportTheLayoutClosesUp)
     ASSERT_TRUE(frame->open(holder.handle()));
     auto* t = new kl1::CKLPluginToolbar(CRect(0, 0, 494, 64), frame, plain, {});
     frame->addView(t);
-    EXPECT_EQ(t->export_button, nullptr);
-    EXPECT_EQ(t->bypass_button, nullptr);
-    EXPECT_FALSE(t->undo_button->isVisible()) << "undo and redo wait for setUndoRedo";
-    expect_rect(t->reset_button->getViewSize(), 451, 5, 474, 27, "reset");
-    expect_rect(t->close_button->getViewSize(), 424, 5, 447, 27, "close");
-    expect_rect(t->redo_button->getViewSize(), 397, 5, 420, 27, "redo");
-    expect_rect(t->undo_button->getViewSize(), 370, 5, 393, 27, "undo");
+    EXPECT_EQ(button_with_icon(t, "lut_export.png"), nullptr);
+    EXPECT_EQ(button_with_icon(t, "bypass.png"), nullptr);
+    EXPECT_FALSE(button_with_icon(t, "step_back.png")->isVisible()) << "undo and redo wait for setUndoRedo";
+    expect_rect(button_with_icon(t, "reset.png")->getViewSize(), 451, 5, 474, 27, "reset");
+    expect_rect(button_with_icon(t, "close.png")->getViewSize(), 424, 5, 447, 27, "close");
+    expect_rect(button_with_icon(t, "step_forward.png")->getViewSize(), 397, 5, 420, 27, "redo");
+    expect_rect(button_with_icon(t, "step_back.png")->getViewSize(), 370, 5, 393, 27, "undo");
     frame->close();
     plain->detach_host();
 }
@@ -197,16 +197,15 @@ TEST_F(ToolbarTest, ACopyHasControlsAndATimerOfItsOwn)
     auto copy = owned(bar().newCopy());
     auto* t = dynamic_cast<kl1::CKLPluginToolbar*>(copy.get());
     ASSERT_NE(t, nullptr);
-    for (auto member : {&kl1::CKLPluginToolbar::save_button, &kl1::CKLPluginToolbar::delete_button,
-                        &kl1::CKLPluginToolbar::export_button, &kl1::CKLPluginToolbar::bypass_button}) {
-        kl1::CKLButton* button = t->*member;
-        ASSERT_NE(button, nullptr);
-        EXPECT_NE(button, bar().*member);
-        EXPECT_TRUE(t->preset_panel->isChild(button));
-        EXPECT_EQ(button->getListener(), t);
+    for (const char* icon : {"save.png", "delete_disabled.png", "lut_export.png", "bypass.png"}) {
+        kl1::CKLButton* button = button_with_icon(t, icon);
+        ASSERT_NE(button, nullptr) << icon;
+        EXPECT_NE(button, bar_button(icon)) << icon;
+        EXPECT_TRUE(toolbar_panel(t, 1)->isChild(button)) << icon;
+        EXPECT_EQ(button->getListener(), t) << icon;
     }
-    EXPECT_TRUE(t->top_panel->isChild(t->manual_button));
-    EXPECT_EQ(t->preset_menu->getNbEntries(), bar().preset_menu->getNbEntries());
+    EXPECT_TRUE(toolbar_panel(t, 0)->isChild(button_with_icon(t, "help.png")));
+    EXPECT_EQ(preset_menu_of(t)->getNbEntries(), preset_menu()->getNbEntries());
     ASSERT_NE(t->timer, nullptr);
     EXPECT_NE(t->timer.get(), bar().timer.get());
     EXPECT_TRUE(t->timer->isRunning());
@@ -220,16 +219,16 @@ TEST_F(ToolbarTest, SavingANewPresetListsItSortedAndCurrent)
     open_editor();
     const std::string b = preset_name("b"), a = preset_name("a");
     type_preset_name(b);
-    EXPECT_EQ(press(bar().save_button), 0);
+    EXPECT_EQ(press(bar_button("save.png")), 0);
     type_preset_name(a);
-    EXPECT_EQ(press(bar().save_button), 0);
+    EXPECT_EQ(press(bar_button("save.png")), 0);
     const auto titles = menu_titles();
     const auto pa = std::find(titles.begin(), titles.end(), a), pb = std::find(titles.begin(), titles.end(), b);
     ASSERT_NE(pa, titles.end());
     ASSERT_NE(pb, titles.end());
     EXPECT_LT(pa, pb) << "sorted by byte order";
-    EXPECT_EQ(bar().preset_menu->getCurrent()->getTitle(), a);
-    EXPECT_EQ(bar().preset_name_field->getText(), "Preset:");
+    EXPECT_EQ(preset_menu()->getCurrent()->getTitle(), a);
+    EXPECT_EQ(preset_name_field()->getText(), "Preset:");
     EXPECT_TRUE(delete_enabled());
 }
 
@@ -238,18 +237,18 @@ TEST_F(ToolbarTest, SaveWithPresetShownCopiesTheTitleThenAsksBeforeOverwriting)
     open_editor();
     const std::string name = preset_name("x");
     type_preset_name(name);
-    EXPECT_EQ(press(bar().save_button), 0);
-    ASSERT_EQ(bar().preset_menu->getCurrent()->getTitle(), name);
+    EXPECT_EQ(press(bar_button("save.png")), 0);
+    ASSERT_EQ(preset_menu()->getCurrent()->getTitle(), name);
     const std::string path = bar().preset_folder() + "\\" + name + ".json";
     const std::string first = file_text(path);
 
     // "Preset:" in the field: only the menu's title is copied into it.
-    EXPECT_EQ(press(bar().save_button), 0);
-    EXPECT_EQ(bar().preset_name_field->getText(), name);
+    EXPECT_EQ(press(bar_button("save.png")), 0);
+    EXPECT_EQ(preset_name_field()->getText(), name);
 
     set("Master All", 33);
     std::wstring question;
-    EXPECT_EQ(press(bar().save_button, {[&](HWND box) {
+    EXPECT_EQ(press(bar_button("save.png"), {[&](HWND box) {
                   question = velora_test::box_message(box);
                   velora_test::press_second(box);
               }}),
@@ -257,7 +256,7 @@ TEST_F(ToolbarTest, SaveWithPresetShownCopiesTheTitleThenAsksBeforeOverwriting)
     EXPECT_EQ(question, L"Preset exists already. Overwrite file?");
     EXPECT_EQ(file_text(path), first) << "Cancel keeps the file";
 
-    EXPECT_EQ(press(bar().save_button, {velora_test::press_first}), 1);
+    EXPECT_EQ(press(bar_button("save.png"), {velora_test::press_first}), 1);
     EXPECT_NE(file_text(path), first) << "OK overwrites it";
 }
 
@@ -268,7 +267,7 @@ TEST_F(ToolbarTest, ANameThatCannotBeAPresetFileIsRefusedWithAMessage)
         SCOPED_TRACE(bad);
         type_preset_name(bad);
         std::wstring message;
-        EXPECT_EQ(press(bar().save_button, {[&](HWND box) {
+        EXPECT_EQ(press(bar_button("save.png"), {[&](HWND box) {
                       message = velora_test::box_message(box);
                       velora_test::press_first(box);
                   }}),
@@ -289,14 +288,14 @@ TEST_F(ToolbarTest, APresetThatCannotBeWrittenIsReportedAndNotListed)
     std::filesystem::create_directory(std::filesystem::u8path(path));
     type_preset_name(name);
     std::wstring message;
-    EXPECT_EQ(press(bar().save_button, {[&](HWND box) {
+    EXPECT_EQ(press(bar_button("save.png"), {[&](HWND box) {
                   message = velora_test::box_message(box);
                   velora_test::press_first(box);
               }}),
               1);
     std::filesystem::remove(std::filesystem::u8path(path));
     EXPECT_EQ(message, L"Error saving preset");
-    EXPECT_EQ(bar().preset_menu->getCurrentIndex(true), 0) << "nothing was selected";
+    EXPECT_EQ(preset_menu()->getCurrentIndex(true), 0) << "nothing was selected";
     EXPECT_FALSE(delete_enabled());
 }
 
@@ -308,7 +307,7 @@ TEST_F(ToolbarTest, ChoosingAPresetLoadsItAndDeletingAsksFirst)
     set("Master All", 61);
     const std::string name = preset_name("load");
     type_preset_name(name);
-    EXPECT_EQ(press(bar().save_button), 0);
+    EXPECT_EQ(press(bar_button("save.png")), 0);
 
     set("Master All", 100);
     ASSERT_TRUE(component->load_lut(write_cube("other.cube", {}), 1));
@@ -317,12 +316,12 @@ TEST_F(ToolbarTest, ChoosingAPresetLoadsItAndDeletingAsksFirst)
     choose_menu_entry(name);
     EXPECT_EQ(value("Master All"), 61);
     EXPECT_EQ(component->get_file_name(1), lut) << "the state block brings the slot back";
-    EXPECT_EQ(ui().name_fields[1]->getText(), "look.cube");
-    EXPECT_EQ(bar().preset_name_field->getText(), "Preset:");
+    EXPECT_EQ(name_field(1)->getText(), "look.cube");
+    EXPECT_EQ(preset_name_field()->getText(), "Preset:");
     EXPECT_TRUE(delete_enabled());
 
     std::wstring question;
-    EXPECT_EQ(press(bar().delete_button, {[&](HWND box) {
+    EXPECT_EQ(press(delete_button(), {[&](HWND box) {
                   question = velora_test::box_message(box);
                   velora_test::press_second(box);
               }}),
@@ -330,12 +329,12 @@ TEST_F(ToolbarTest, ChoosingAPresetLoadsItAndDeletingAsksFirst)
     EXPECT_EQ(question, kl1::utf8_to_utf16("Are you sure you want to delete the selected preset (" + name + ")?"));
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(bar().preset_folder() + "\\" + name + ".json")));
 
-    EXPECT_EQ(press(bar().delete_button, {velora_test::press_first}), 1);
+    EXPECT_EQ(press(delete_button(), {velora_test::press_first}), 1);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(bar().preset_folder() + "\\" + name + ".json")));
     const auto titles = menu_titles();
     EXPECT_EQ(std::find(titles.begin(), titles.end(), name), titles.end());
-    EXPECT_EQ(bar().preset_menu->getCurrentIndex(true), 0);
-    EXPECT_EQ(bar().preset_name_field->getText(), "Preset:");
+    EXPECT_EQ(preset_menu()->getCurrentIndex(true), 0);
+    EXPECT_EQ(preset_name_field()->getText(), "Preset:");
 }
 
 TEST_F(ToolbarTest, AnyChangeDisablesDelete)
@@ -343,13 +342,13 @@ TEST_F(ToolbarTest, AnyChangeDisablesDelete)
     open_editor();
     const std::string name = preset_name("d");
     type_preset_name(name);
-    EXPECT_EQ(press(bar().save_button), 0);
+    EXPECT_EQ(press(bar_button("save.png")), 0);
     ASSERT_TRUE(delete_enabled());
-    EXPECT_EQ(bar().delete_button->getIcon(), bar().delete_icon.get());
+    EXPECT_EQ(delete_button()->getIcon(), bar().delete_icon.get());
 
-    click(ui().enable_buttons[2]);   // a control
+    click(enable_button(2));   // a control
     EXPECT_FALSE(delete_enabled());
-    EXPECT_EQ(bar().delete_button->getIcon(), bar().delete_disabled_icon.get());
+    EXPECT_EQ(delete_button()->getIcon(), bar().delete_disabled_icon.get());
 
     ASSERT_TRUE(bar().selectPreset(name));
     ASSERT_TRUE(delete_enabled());
@@ -358,7 +357,7 @@ TEST_F(ToolbarTest, AnyChangeDisablesDelete)
     EXPECT_FALSE(delete_enabled());
 
     // A disabled delete button takes no clicks.
-    EXPECT_EQ(press(bar().delete_button), 0);
+    EXPECT_EQ(press(delete_button()), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -387,7 +386,7 @@ TEST_F(ToolbarTest, TheExportChoosesTheFormatByExtensionThenByFilter)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         std::wstring title;
-        press(bar().export_button, {[&](HWND box) {
+        press(bar_button("lut_export.png"), {[&](HWND box) {
                   title = velora_test::window_text(box);
                   velora_test::choose_file(box, kl1::utf8_to_utf16(folder_file(c.typed)), c.filter);
               }});
@@ -416,7 +415,7 @@ TEST_F(ToolbarTest, AFailedExportIsReported)
     std::filesystem::create_directories(folder / "taken.cube");
     open_editor();
     std::wstring message;
-    press(bar().export_button, {[&](HWND box) { velora_test::choose_file(box, kl1::utf8_to_utf16(folder_file("taken")), 0); },
+    press(bar_button("lut_export.png"), {[&](HWND box) { velora_test::choose_file(box, kl1::utf8_to_utf16(folder_file("taken")), 0); },
                                 [&](HWND box) {
                                     message = velora_test::box_message(box);
                                     velora_test::press_first(box);
@@ -433,8 +432,8 @@ TEST_F(ToolbarTest, AFailedExportIsReported)
 TEST_F(ToolbarTest, TheBypassButtonFollowsTheComponentAtTheNextTick)
 {
     open_editor();
-    ASSERT_EQ(bar().bypass_button->getValue(), 1.f) << "the effect is on";
-    auto shows = [&](float v) { return bar().bypass_button->getValue() == v; };
+    ASSERT_EQ(bar_button("bypass.png")->getValue(), 1.f) << "the effect is on";
+    auto shows = [&](float v) { return bar_button("bypass.png")->getValue() == v; };
     component->set_bypass(true);   // as a host does
     EXPECT_TRUE(shows(1.f)) << "nothing but a tick moves the button";
     turn_until([&] { return shows(0.f); }, 5000);
@@ -443,26 +442,26 @@ TEST_F(ToolbarTest, TheBypassButtonFollowsTheComponentAtTheNextTick)
     turn_until([&] { return shows(1.f); }, 5000);
     EXPECT_TRUE(shows(1.f));
 
-    click(bar().bypass_button);
+    click(bar_button("bypass.png"));
     EXPECT_TRUE(component->get_bypass());
     EXPECT_TRUE(bar().timer->isRunning());
     turn(3 * kl1::CKLPluginToolbar::tick_interval);
     EXPECT_TRUE(shows(0.f)) << "the ticks agree with the click";
-    click(bar().bypass_button);
+    click(bar_button("bypass.png"));
     EXPECT_FALSE(component->get_bypass());
 }
 
 TEST_F(ToolbarTest, UndoAndRedoStepThroughEdits)
 {
     open_editor();
-    click(ui().enable_buttons[0]);
+    click(enable_button(0));
     ASSERT_EQ(value("LUT 1 Enabled"), 0);
     const int redraws = host->redraws;
-    click(bar().undo_button);
+    click(bar_button("step_back.png"));
     EXPECT_EQ(value("LUT 1 Enabled"), 1);
-    EXPECT_EQ(ui().enable_buttons[0]->getValue(), 1.f);
+    EXPECT_EQ(enable_button(0)->getValue(), 1.f);
     EXPECT_GT(host->redraws, redraws);
-    click(bar().redo_button);
+    click(bar_button("step_forward.png"));
     EXPECT_EQ(value("LUT 1 Enabled"), 0);
 }
 
@@ -471,15 +470,15 @@ TEST_F(ToolbarTest, ResetRestoresTheInitialState)
     open_editor();
     set("Master All", 20);
     set("LUT 5 Intensity", -40);
-    click(ui().solo_buttons[3]);
-    bar().preset_name_field->setText("typed");
-    click(bar().reset_button);
+    click(solo_button(3));
+    preset_name_field()->setText("typed");
+    click(bar_button("reset.png"));
     EXPECT_EQ(value("Master All"), 100);
     EXPECT_EQ(value("LUT 5 Intensity"), 100);
     EXPECT_EQ(value("Solo Selector"), -1);
-    EXPECT_EQ(ui().master_all_slider->getValue(), 100.f);
-    EXPECT_EQ(bar().preset_menu->getCurrentIndex(true), 0);
-    EXPECT_EQ(bar().preset_name_field->getText(), "Preset:");
+    EXPECT_EQ(slider("Master All")->getValue(), 100.f);
+    EXPECT_EQ(preset_menu()->getCurrentIndex(true), 0);
+    EXPECT_EQ(preset_name_field()->getText(), "Preset:");
     EXPECT_TRUE(view->is_open());
 }
 
@@ -489,7 +488,7 @@ TEST_F(ToolbarTest, ResetAndCloseRestoresTheStateAtOpeningAndClosesTheWindow)
     open_editor();
     set("Master All", 20);
     set("Boost Skin Tones", 50);
-    click(bar().close_button);
+    click(bar_button("close.png"));
     EXPECT_FALSE(view->is_open()) << "the modal loop ends";
     EXPECT_FALSE(IsWindow(window->handle));
     EXPECT_EQ(value("Master All"), 70);

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <set>
 
-#include "core/id.h"
-#include "core/iutils.h"
-#include "core/strings.h"
-#include "core/version.h"
-#include "core/velora_fixture.h"
+#include "core/framework/id.h"
+#include "core/framework/iutils.h"
+#include "core/framework/strings.h"
+#include "core/framework/version.h"
+#include "core/component/velora_fixture.h"
 #include "editor/cklimagepreview.h"
 #include "editor/cklscrollview.h"
 #include "editor_fixture.h"
@@ -27,8 +27,8 @@ protected:
     std::vector<float> solo_values()
     {
         std::vector<float> v;
-        for (auto* b : ui().solo_buttons)
-            v.push_back(b->getValue());
+        for (std::size_t row = 0; row < kl1::velora_ui::rows; ++row)
+            v.push_back(solo_button(row)->getValue());
         return v;
     }
 };
@@ -57,7 +57,7 @@ TEST_P(SmallestLayout, PreviewColumnRightColumnAndScrollbar)
     const layout_case c = GetParam();
     open_editor({1024, 528}, c.scale);
     const double W = c.width, H = c.height;
-    CFrame* frame = ui().frame;
+    CFrame* frame = editor_frame();
     expect_rect(frame->getViewSize(), 0, 0, W, H, "frame");
     EXPECT_EQ(frame->getZoom(), c.scale);
     RECT client{};
@@ -65,29 +65,29 @@ TEST_P(SmallestLayout, PreviewColumnRightColumnAndScrollbar)
     EXPECT_EQ(client.right - client.left, 1024);
     EXPECT_EQ(client.bottom - client.top, 528);
 
-    EXPECT_NEAR(ui().preview_scroll->getWidth(), c.preview_width, 0.01);
-    expect_rect(ui().preview_scroll->getViewSize(), 0, 0, W - 494, H, "preview column");
-    expect_rect(ui().preview->getViewSize(), 0, 0, W - 494, H, "preview before a frame");
-    EXPECT_FALSE(ui().preview_scroll->getVerticalScrollbar()->isVisible()) << "nothing to scroll yet";
+    EXPECT_NEAR(preview_scroll()->getWidth(), c.preview_width, 0.01);
+    expect_rect(preview_scroll()->getViewSize(), 0, 0, W - 494, H, "preview column");
+    expect_rect(preview()->getViewSize(), 0, 0, W - 494, H, "preview before a frame");
+    EXPECT_FALSE(preview_scroll()->getVerticalScrollbar()->isVisible()) << "nothing to scroll yet";
 
-    expect_rect(ui().rows_scroll->getViewSize(), W - 494, 64, W, H, "right column");
-    expect_rect(ui().rows_scroll->getContainerSize(), 0, 0, 494, 960, "its content");
-    CScrollbar* bar = ui().rows_scroll->getVerticalScrollbar();
+    expect_rect(rows_scroll()->getViewSize(), W - 494, 64, W, H, "right column");
+    expect_rect(rows_scroll()->getContainerSize(), 0, 0, 494, 960, "its content");
+    CScrollbar* bar = rows_scroll()->getVerticalScrollbar();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->getValue(), 0.f) << "the column starts at its top";
-    EXPECT_NEAR(ui().rows_scroll->getVisibleSize().getHeight(), H - 64, 0.01);
-    EXPECT_NEAR(ui().rows_scroll->getVisibleSize().getWidth(), 482, 0.01) << "12 points of scrollbar";
-    expect_rect(ui().toolbar->getViewSize(), W - 494, 0, W, 64, "toolbar");
-    EXPECT_EQ(frame->getView(frame->getNbViews() - 1), ui().toolbar) << "the toolbar lies on top";
+    EXPECT_NEAR(rows_scroll()->getVisibleSize().getHeight(), H - 64, 0.01);
+    EXPECT_NEAR(rows_scroll()->getVisibleSize().getWidth(), 482, 0.01) << "12 points of scrollbar";
+    expect_rect(toolbar()->getViewSize(), W - 494, 0, W, 64, "toolbar");
+    EXPECT_EQ(frame->getView(frame->getNbViews() - 1), toolbar()) << "the toolbar lies on top";
 
     // Scrolling moves the rows, not the header or the preview.
     bar->setValue(1.f);
-    ui().rows_scroll->valueChanged(bar);
-    CPoint first_row = centre(ui().load_buttons[0]);
+    rows_scroll()->valueChanged(bar);
+    CPoint first_row = centre(load_button(0));
     EXPECT_NEAR(first_row.y, 64 + 40 - (960 - (H - 64)), 0.01);
-    expect_rect(ui().toolbar->getViewSize(), W - 494, 0, W, 64, "toolbar after scrolling");
-    expect_rect(ui().preview_scroll->getViewSize(), 0, 0, W - 494, H, "preview after scrolling");
+    expect_rect(toolbar()->getViewSize(), W - 494, 0, W, 64, "toolbar after scrolling");
+    expect_rect(preview_scroll()->getViewSize(), 0, 0, W - 494, H, "preview after scrolling");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SmallestLayout,
@@ -101,17 +101,17 @@ TEST_F(VeloraUiTest, ControlsCarryTheirParametersAsTags)
     for (int n = 0; n < 5; ++n) {
         const std::string label = "LUT " + std::to_string(n + 1);
         SCOPED_TRACE(label);
-        EXPECT_EQ(std::uint32_t(ui().load_buttons[n]->getTag()), kl1::id(label).value());
-        EXPECT_EQ(ui().name_fields[n]->getTag(), ui().load_buttons[n]->getTag());
-        EXPECT_EQ(std::uint32_t(ui().intensity_sliders[n]->getTag()), param(label + " Intensity")->get_id());
-        EXPECT_EQ(std::uint32_t(ui().enable_buttons[n]->getTag()), param(label + " Enabled")->get_id());
-        EXPECT_EQ(std::uint32_t(ui().mix_switches[n]->getTag()), param(label + " Mix Mode")->get_id());
-        EXPECT_EQ(std::uint32_t(ui().solo_buttons[n]->getTag()), param("Solo Selector")->get_id());
-        EXPECT_TRUE(ui().name_fields[n]->isReadOnly());
-        EXPECT_EQ(ui().intensity_sliders[n]->getValue(), 100.f) << "the values are shown at once";
+        EXPECT_EQ(std::uint32_t(load_button(n)->getTag()), kl1::id(label).value());
+        EXPECT_EQ(name_field(n)->getTag(), load_button(n)->getTag());
+        EXPECT_EQ(std::uint32_t(intensity_slider(n)->getTag()), param(label + " Intensity")->get_id());
+        EXPECT_EQ(std::uint32_t(enable_button(n)->getTag()), param(label + " Enabled")->get_id());
+        EXPECT_EQ(std::uint32_t(mix_switch(n)->getTag()), param(label + " Mix Mode")->get_id());
+        EXPECT_EQ(std::uint32_t(solo_button(n)->getTag()), param("Solo Selector")->get_id());
+        EXPECT_TRUE(name_field(n)->isReadOnly());
+        EXPECT_EQ(intensity_slider(n)->getValue(), 100.f) << "the values are shown at once";
     }
-    EXPECT_EQ(std::uint32_t(ui().master_all_slider->getTag()), param("Master All")->get_id());
-    EXPECT_EQ(std::uint32_t(ui().hue_slider->getTag()), param("Skin Tone Hue")->get_id());
+    EXPECT_EQ(std::uint32_t(slider("Master All")->getTag()), param("Master All")->get_id());
+    EXPECT_EQ(std::uint32_t(slider("Skin Tone Hue")->getTag()), param("Skin Tone Hue")->get_id());
     EXPECT_EQ(VSTGUI::CControl::kDefaultValueModifier, VSTGUI::kAlt);
 }
 
@@ -122,7 +122,7 @@ TEST_F(VeloraUiTest, RowsFourAndFiveAllowMinus150)
     const float lowest[5] = {0, 0, 0, -150, -150};
     for (int n = 0; n < 5; ++n) {
         SCOPED_TRACE(n);
-        kl1::CFancySlider* slider = ui().intensity_sliders[n];
+        kl1::CFancySlider* slider = intensity_slider(n);
         CPoint grip = slider->getHandleRect().getCenter();
         slider->localToFrame(grip);
         driver().move(grip);
@@ -143,17 +143,17 @@ TEST_F(VeloraUiTest, SoloStoresTheMaskAndReleasingRestoresIt)
     set_enabled(3, false);
     set_enabled(4, false);
     open_editor();
-    click(ui().solo_buttons[2]);
+    click(solo_button(2));
     EXPECT_EQ(value("Solo Selector"), 2);
     EXPECT_EQ(value("Saved Mute State"), 19) << "rows 1, 2 and 5 were enabled";
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(enabled(n), n == 3) << n;
     EXPECT_EQ(solo_values(), (std::vector<float>{0, 0, 1, 0, 0}));
     for (int n = 0; n < 5; ++n)
-        EXPECT_EQ(ui().enable_buttons[n]->getValue(), n == 2 ? 1.f : 0.f) << "buttons follow the parameters";
+        EXPECT_EQ(enable_button(n)->getValue(), n == 2 ? 1.f : 0.f) << "buttons follow the parameters";
     EXPECT_GE(host->redraws, 1);
 
-    click(ui().solo_buttons[2]);
+    click(solo_button(2));
     EXPECT_EQ(value("Solo Selector"), -1);
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(enabled(n), n == 1 || n == 2 || n == 5) << n;
@@ -165,16 +165,16 @@ TEST_F(VeloraUiTest, SoloMovesFromRowThreeToRowFive)
     set_enabled(3, false);
     set_enabled(4, false);
     open_editor();
-    click(ui().solo_buttons[2]);
-    click(ui().solo_buttons[4]);
+    click(solo_button(2));
+    click(solo_button(4));
     EXPECT_EQ(value("Solo Selector"), 4);
-    EXPECT_EQ(ui().solo_buttons[2]->getValue(), 0.f);
-    EXPECT_EQ(ui().solo_buttons[4]->getValue(), 1.f);
+    EXPECT_EQ(solo_button(2)->getValue(), 0.f);
+    EXPECT_EQ(solo_button(4)->getValue(), 1.f);
     EXPECT_FALSE(enabled(3));
     EXPECT_TRUE(enabled(5));
     EXPECT_EQ(value("Saved Mute State"), 19) << "the mask of the first solo stays";
 
-    click(ui().solo_buttons[4]);
+    click(solo_button(4));
     EXPECT_EQ(value("Solo Selector"), -1);
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(enabled(n), n == 1 || n == 2 || n == 5) << n;
@@ -183,11 +183,11 @@ TEST_F(VeloraUiTest, SoloMovesFromRowThreeToRowFive)
 TEST_F(VeloraUiTest, AnEnableButtonEndsTheSoloWithoutRestoring)
 {
     open_editor();
-    click(ui().solo_buttons[1]);
+    click(solo_button(1));
     ASSERT_EQ(value("Solo Selector"), 1);
-    click(ui().enable_buttons[3]);
+    click(enable_button(3));
     EXPECT_EQ(value("Solo Selector"), -1);
-    EXPECT_EQ(ui().solo_buttons[1]->getValue(), 0.f);
+    EXPECT_EQ(solo_button(1)->getValue(), 0.f);
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(enabled(n), n == 2 || n == 4) << "the click's own change and nothing restored";
 }
@@ -197,18 +197,18 @@ TEST_F(VeloraUiTest, TheMixSwitchIsInvertedAgainstItsParameter)
     open_editor();
     set(row(2, "Mix Mode"), 1, true);   // average, as a preset or the host sets it
     turn(10);
-    EXPECT_EQ(ui().mix_switches[1]->getValue(), 0.f) << "average is the left position";
+    EXPECT_EQ(mix_switch(1)->getValue(), 0.f) << "average is the left position";
 
-    const CRect r = ui().mix_switches[1]->getViewSize();
+    const CRect r = mix_switch(1)->getViewSize();
     CPoint right(r.right - 5, r.top + r.getHeight() / 2);
-    ui().mix_switches[1]->localToFrame(right);
+    mix_switch(1)->localToFrame(right);
     driver().click(right);
     turn(10);
-    EXPECT_EQ(ui().mix_switches[1]->getValue(), 1.f);
+    EXPECT_EQ(mix_switch(1)->getValue(), 1.f);
     EXPECT_EQ(value(row(2, "Mix Mode")), 0) << "the right position is sum";
 
     CPoint left(r.left + 5, r.top + r.getHeight() / 2);
-    ui().mix_switches[1]->localToFrame(left);
+    mix_switch(1)->localToFrame(left);
     driver().click(left);
     turn(10);
     EXPECT_EQ(value(row(2, "Mix Mode")), 1);
@@ -217,24 +217,23 @@ TEST_F(VeloraUiTest, TheMixSwitchIsInvertedAgainstItsParameter)
 struct reset_case {
     const char* parameter;
     float default_value;
-    kl1::CFancySlider* kl1::velora_ui::*single;
-    int row;   // for a row slider, else -1
+    int row;   // for a row slider, else -1 (the parameter's own slider)
 };
 
 TEST_F(VeloraUiTest, AltClickAndRightClickResetSliders)
 {
     open_editor();
     const reset_case cases[] = {
-        {"LUT 1 Intensity", 100, nullptr, 0},
-        {"LUT 4 Intensity", 100, nullptr, 3},
-        {"Master Average", 100, &kl1::velora_ui::master_average_slider, -1},
-        {"Master All", 100, &kl1::velora_ui::master_all_slider, -1},
-        {"Protect Skin Tones", 0, &kl1::velora_ui::protect_slider, -1},
-        {"Boost Skin Tones", 0, &kl1::velora_ui::boost_slider, -1},
+        {"LUT 1 Intensity", 100, 0},
+        {"LUT 4 Intensity", 100, 3},
+        {"Master Average", 100, -1},
+        {"Master All", 100, -1},
+        {"Protect Skin Tones", 0, -1},
+        {"Boost Skin Tones", 0, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parameter);
-        kl1::CFancySlider* slider = c.row >= 0 ? ui().intensity_sliders[c.row] : ui().*(c.single);
+        kl1::CFancySlider* slider = c.row >= 0 ? intensity_slider(c.row) : this->slider(c.parameter);
         for (auto [button, modifiers] : {std::pair{mouse::left, int(kAlt)}, std::pair{mouse::right, 0}}) {
             set(c.parameter, 42);
             turn(5);
@@ -254,7 +253,7 @@ TEST_F(VeloraUiTest, AltClickAndRightClickResetSliders)
 TEST_F(VeloraUiTest, ASliderDragIsOneUndoStep)
 {
     open_editor();
-    kl1::CFancySlider* slider = ui().master_all_slider;
+    kl1::CFancySlider* slider = this->slider("Master All");
     CPoint grip = slider->getHandleRect().getCenter();
     slider->localToFrame(grip);
     driver().move(grip);
@@ -278,7 +277,7 @@ TEST_F(VeloraUiTest, ASliderDragIsOneUndoStep)
 TEST_F(VeloraUiTest, NameFieldsShowTheFileNameAfterTheLastSeparator)
 {
     open_editor();
-    EXPECT_EQ(ui().name_fields[1]->getText(), "") << "an empty slot shows an empty field";
+    EXPECT_EQ(name_field(1)->getText(), "") << "an empty slot shows an empty field";
     struct name_case {
         const char* stored;
         const char* shown;
@@ -297,7 +296,7 @@ TEST_F(VeloraUiTest, NameFieldsShowTheFileNameAfterTheLastSeparator)
         kl1::state_bytes blob = component->get_state();
         velora_test::put_slot(blob, 1, kl1::lut17_identity(), c.stored);
         ASSERT_TRUE(component->set_state(blob, false));
-        EXPECT_EQ(ui().name_fields[1]->getText(), c.shown);
+        EXPECT_EQ(name_field(1)->getText(), c.shown);
     }
 }
 
@@ -314,14 +313,14 @@ TEST_F(VeloraUiTest, ADamagedLutFileLeavesTheSlotAndIsReported)
             title = velora_test::window_text(box);
             velora_test::choose_file(box, kl1::utf8_to_utf16(good));
         }});
-        driver().click(centre(ui().load_buttons[2]));
+        driver().click(centre(load_button(2)));
         EXPECT_TRUE(ui().load_requested) << "the dialog waits for the idle turn";
         EXPECT_EQ(answers.answered(), 0);
         turn_until([&] { return answers.answered() == 1 && !velora_test::find_dialog_box(); });
     }
     EXPECT_EQ(title, L"Load LUT");
     ASSERT_TRUE(component->is_loaded(2));
-    EXPECT_EQ(ui().name_fields[2]->getText(), "Teal Orange.cube");
+    EXPECT_EQ(name_field(2)->getText(), "Teal Orange.cube");
     EXPECT_TRUE(ui().lut_loaded);
     const auto table = *component->render_table();
 
@@ -333,15 +332,15 @@ TEST_F(VeloraUiTest, ADamagedLutFileLeavesTheSlotAndIsReported)
                  message = velora_test::box_message(box);
                  velora_test::press_first(box);
              }});
-        click(ui().load_buttons[2]);
+        click(load_button(2));
         turn_until([&] { return answers.answered() == 2 && !velora_test::find_dialog_box(); });
     }
-    EXPECT_TRUE(ui().frame != nullptr) << "the editor stays open";
+    EXPECT_TRUE(editor_frame() != nullptr) << "the editor stays open";
     EXPECT_TRUE(view->is_open());
     EXPECT_NE(message.find(kl1::utf8_to_utf16(damaged)), std::wstring::npos) << kl1::utf16_to_utf8(message);
     EXPECT_NE(message.find(L"Less values than dimension^3"), std::wstring::npos) << kl1::utf16_to_utf8(message);
     EXPECT_EQ(component->get_file_name(2), good);
-    EXPECT_EQ(ui().name_fields[2]->getText(), "Teal Orange.cube");
+    EXPECT_EQ(name_field(2)->getText(), "Teal Orange.cube");
     EXPECT_TRUE(*component->render_table() == table);
 }
 
@@ -350,7 +349,7 @@ TEST_F(VeloraUiTest, ACancelledDialogChangesNothing)
     open_editor();
     {
         velora_test::dialog_sequence answers({[](HWND box) { velora_test::press_dialog_button(box, IDCANCEL); }});
-        click(ui().load_buttons[0]);
+        click(load_button(0));
         turn_until([&] { return answers.answered() == 1 && !velora_test::find_dialog_box(); });
     }
     EXPECT_FALSE(component->is_loaded(0));
@@ -372,13 +371,13 @@ TEST_F(VeloraUiTest, ChangesFromAnotherThreadReachTheControlsAtTheNextIdleTurn)
         component->set_state(blob, true);
     });
     host_thread.join();
-    EXPECT_EQ(ui().master_all_slider->getValue(), 100.f) << "not touched on the host's thread";
-    EXPECT_EQ(ui().enable_buttons[1]->getValue(), 1.f);
-    EXPECT_EQ(ui().name_fields[0]->getText(), "");
+    EXPECT_EQ(slider("Master All")->getValue(), 100.f) << "not touched on the host's thread";
+    EXPECT_EQ(enable_button(1)->getValue(), 1.f);
+    EXPECT_EQ(name_field(0)->getText(), "");
     view->idle();
-    EXPECT_EQ(ui().master_all_slider->getValue(), 55.f);
-    EXPECT_EQ(ui().enable_buttons[1]->getValue(), 0.f);
-    EXPECT_EQ(ui().name_fields[0]->getText(), "night.cube");
+    EXPECT_EQ(slider("Master All")->getValue(), 55.f);
+    EXPECT_EQ(enable_button(1)->getValue(), 0.f);
+    EXPECT_EQ(name_field(0)->getText(), "night.cube");
 }
 
 TEST_F(VeloraUiTest, IdleOnAnotherThreadDoesNothing)
@@ -396,12 +395,12 @@ TEST_F(VeloraUiTest, IdleOnAnotherThreadDoesNothing)
 TEST_F(VeloraUiTest, ClosingSwitchesTheBypassOff)
 {
     open_editor();
-    click(ui().toolbar->bypass_button);
+    click(bar_button("bypass.png"));
     ASSERT_TRUE(component->get_bypass());
     view->close();
     EXPECT_FALSE(component->get_bypass());
     EXPECT_FALSE(view->is_open());
-    EXPECT_EQ(view->frame, nullptr);
+    EXPECT_EQ(view->get_frame(), nullptr);
     set("Master All", 12);   // no control is left to show it
 }
 
@@ -432,7 +431,7 @@ TEST_F(VeloraUiTest, ThePremiereSavingWarningIsShownUntilSilenced)
         if (load) {
             velora_test::dialog_sequence answers(
                 {[&](HWND box) { velora_test::choose_file(box, kl1::utf8_to_utf16(lut)); }});
-            click(ui().load_buttons[0]);
+            click(load_button(0));
             turn_until([&] { return answers.answered() == 1 && !velora_test::find_dialog_box(); });
         }
         std::wstring message, caption;
@@ -492,24 +491,24 @@ TEST_F(VeloraUiTest, GermanTextsAndWhatStaysUntranslated)
     host->language = kl1::language_german;
     open_editor();
     std::set<std::string> labels;
-    collect_labels(ui().frame, labels);
-    collect_labels(ui().rows_scroll->getScrollContainer(), labels);
+    collect_labels(editor_frame(), labels);
+    collect_labels(rows_scroll()->getScrollContainer(), labels);
     for (const char* text : {"Hauttöne Schützen", "Hauttöne Verstärken", "Farbton Haut", "LUT 1", "LUT 5",
                              "Master ", "Master"})
         EXPECT_TRUE(labels.count(text)) << text;
     EXPECT_FALSE(labels.count("Protect Skin Tones"));
-    EXPECT_EQ(ui().load_buttons[0]->getTooltipText(), "Lädt eine LUT.");
-    EXPECT_EQ(ui().mix_switches[4]->getTooltipText(), "Schaltet LUT-Mischmodus zwischen Durchschnitt und Summe um.");
-    EXPECT_EQ(ui().enable_buttons[0]->getTooltipText(), "Deaktiviert/Aktiviert diese LUT.");
-    EXPECT_EQ(ui().solo_buttons[0]->getTooltipText(), "Alle anderen LUTs deaktivieren (Solo).");
-    EXPECT_EQ(ui().intensity_sliders[0]->getTooltipText(), "Regelt die Intensität der LUT.");
-    EXPECT_EQ(ui().master_all_slider->getTooltipText(),
+    EXPECT_EQ(load_button(0)->getTooltipText(), "Lädt eine LUT.");
+    EXPECT_EQ(mix_switch(4)->getTooltipText(), "Schaltet LUT-Mischmodus zwischen Durchschnitt und Summe um.");
+    EXPECT_EQ(enable_button(0)->getTooltipText(), "Deaktiviert/Aktiviert diese LUT.");
+    EXPECT_EQ(solo_button(0)->getTooltipText(), "Alle anderen LUTs deaktivieren (Solo).");
+    EXPECT_EQ(intensity_slider(0)->getTooltipText(), "Regelt die Intensität der LUT.");
+    EXPECT_EQ(slider("Master All")->getTooltipText(),
               "Regelt die Gesammtintensität aller in Velora angewengeten LUTs.");
-    EXPECT_EQ(ui().master_average_slider->getTooltipText().rfind("Alle verrechneten LUTs, die auf \"Durchschnitt\"", 0),
+    EXPECT_EQ(slider("Master Average")->getTooltipText().rfind("Alle verrechneten LUTs, die auf \"Durchschnitt\"", 0),
               0u);
-    EXPECT_EQ(bar().save_button->getTooltipText(), "Preset speichern");
-    EXPECT_EQ(bar().close_button->getTooltipText(), "Zurücksetzen und GUI-Fenster schließen");
-    EXPECT_EQ(bar().bypass_button->getTooltipText(), "Effekt ausschalten");
+    EXPECT_EQ(bar_button("save.png")->getTooltipText(), "Preset speichern");
+    EXPECT_EQ(bar_button("close.png")->getTooltipText(), "Zurücksetzen und GUI-Fenster schließen");
+    EXPECT_EQ(bar_button("bypass.png")->getTooltipText(), "Effekt ausschalten");
 }
 
 TEST_F(VeloraUiTest, TheDamagedFileMessageInGerman)
@@ -527,7 +526,7 @@ TEST_F(VeloraUiTest, TheDamagedFileMessageInGerman)
                                                   message = velora_test::box_message(box);
                                                   velora_test::press_first(box);
                                               }});
-        click(ui().load_buttons[0]);
+        click(load_button(0));
         turn_until([&] { return answers.answered() == 2 && !velora_test::find_dialog_box(); });
     }
     EXPECT_EQ(title, L"LUT Laden");

@@ -4,7 +4,7 @@
 #include <regex>
 #include <thread>
 
-#include "core/module.h"
+#include "core/framework/module.h"
 #include "editor/window.h"
 #include "widgets/cframe.h"
 #include "support/win32_helpers.h"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/lut_data.h"
+#include "core/lut/lut_data.h"
 #include "fuzz_input.h"
 
 using velora_fuzz::check;

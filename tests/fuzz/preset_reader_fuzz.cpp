@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "core/chost.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/component/velora.h"
 #include "editor/preset_manager.h"
 #include "fuzz_input.h"
 

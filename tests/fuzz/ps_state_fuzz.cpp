@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "core/velora.h"
+#include "core/component/velora.h"
 #include "fuzz_input.h"
 #include "hosts/ps/ps_entry.h"
 #include "hosts/ps/ps_hex_text.h"

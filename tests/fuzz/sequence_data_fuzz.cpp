@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/chost.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/component/velora.h"
 #include "fuzz_input.h"
 #include "hosts/ae/ae_sequence_data.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/chost.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/component/velora.h"
 #include "fuzz_input.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 
 namespace velora_test {
 

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/icomponent.h"
+#include "core/framework/icomponent.h"
 
 namespace velora_test {
 

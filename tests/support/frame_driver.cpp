@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/strings.h"
+#include "core/framework/strings.h"
 #include "widgets/coffscreencontext.h"
 
 namespace velora_test {

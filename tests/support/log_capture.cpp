@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "core/log.h"
+#include "core/framework/log.h"
 
 namespace velora_test {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/version.h"
+#include "core/framework/version.h"
 
 namespace kl1 {
 const char* const product_line = "Velora Plugin - Test";

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/iutils.h"
+#include "core/framework/iutils.h"
 
 namespace velora_test {
 

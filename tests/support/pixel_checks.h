@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/float4.h"
-#include "core/image.h"
+#include "core/framework/float4.h"
+#include "core/framework/image.h"
 
 namespace test_support {
 

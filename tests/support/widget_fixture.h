@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/module.h"
+#include "core/framework/module.h"
 #include "support/frame_driver.h"
 #include "support/recording_listener.h"
 #include "support/win32_helpers.h"

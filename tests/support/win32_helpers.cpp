@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/strings.h"
+#include "core/framework/strings.h"
 
 namespace velora_test {
 

@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/strings.h"
+#include "core/framework/strings.h"
 #include "support/widget_fixture.h"
 
 namespace {

@@ -125,18 +125,9 @@ command_context* host_state::context_of(PF_ProgPtr effect_ref, const char* call)
     return nullptr;
 }
 
-PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, world* output, void* extra)
+PF_InData host_state::make_in_data(const command_options& o, instance_data* inst, const world* input) const
 {
-    std::unique_lock<std::recursive_mutex> lock(mutex);
-    if (entry == nullptr)
-        throw host_error("no effect is loaded", exit_usage);
-    instance_data* inst = instance(instance_id);
-
-    PF_InteractCallbacks inter = make_interact_callbacks();
-    PF_UtilCallbacks utils = make_util_callbacks();
     PF_InData in{};
-    in.inter = inter;
-    in.utils = &utils;
     in.quality = 1;   // high
     in.version = host_spec_version;
     in.appl_id = appl_id_of(config.app);
@@ -146,9 +137,6 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     in.total_time = config.total_time;
     in.local_time_step = config.time_step;
     in.time_scale = static_cast<A_u_long>(config.time_scale);
-    // Held for the whole command: a test may give the instance another input meanwhile.
-    const std::shared_ptr<world> input_hold = inst != nullptr ? inst->input : nullptr;
-    const world* input = input_hold.get();
     in.width = input != nullptr ? input->width() : config.layer_width;
     in.height = input != nullptr ? input->height() : config.layer_height;
     in.extent_hint = {0, 0, in.width, in.height};
@@ -156,18 +144,13 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     in.global_data = global_data;
     in.sequence_data = inst != nullptr ? inst->sequence : nullptr;
     in.pica_basicP = o.null_basic_suite ? nullptr : const_cast<SPBasicSuite*>(basic_suite());
+    return in;
+}
 
-    PF_OutData out{};
-    out.global_data = global_data;
-    out.sequence_data = in.sequence_data;
-    if (cmd == PF_Cmd_FRAME_SETUP) {
-        out.width = in.width;
-        out.height = in.height;
-    }
-    const PF_OutData given = out;
-
-    // params[] as the host hands it over: its own copies, change flags clear,
-    // the input layer valid only at render.
+// params[] as the host hands it over: its own copies, change flags clear,
+// the input layer valid only at render.
+std::vector<PF_ParamDef> host_state::param_copies(PF_Cmd cmd, instance_data* inst, const world* input) const
+{
     std::vector<PF_ParamDef> copies;
     if (inst != nullptr)
         copies = inst->params;
@@ -181,6 +164,138 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
         if (cmd == PF_Cmd_RENDER && input != nullptr)
             copies[0].u.ld = input->def();
     }
+    return copies;
+}
+
+void host_state::end_command(command_context* ctx, PF_Handle sequence_before, handle_block* sequence_block,
+                             handle_block* global_block, const command_context& after)
+{
+    const int sequence_locks = ctx->sequence_locks, global_locks = ctx->global_locks;
+    std::size_t left_out = 0;
+    for (auto it = checkouts.begin(); it != checkouts.end();)
+        if (it->context == ctx) {
+            ++left_out;
+            it = checkouts.erase(it);
+        } else {
+            ++it;
+        }
+    if (left_out != 0)
+        refuse("checkin_param", "the effect left " + std::to_string(left_out) + " parameter(s) checked out", &after);
+    for (auto it = contexts.begin(); it != contexts.end(); ++it)
+        if (it->get() == ctx) {
+            contexts.erase(it);   // ctx is gone from here on
+            break;
+        }
+
+    // Each command answers for its own locks of the data it was handed
+    // (commands of one instance may run at once on several threads).
+    for (auto [h, b, own, what] : {std::tuple{sequence_before, sequence_block, sequence_locks, "sequence data"},
+                                   std::tuple{global_data, global_block, global_locks, "global data"}}) {
+        if (b == nullptr || handles.live(h) != b)
+            continue;
+        if (own > 0)
+            refuse(what, std::string("the effect left its ") + what + " locked " + std::to_string(own)
+                             + " more time(s) than it found it",
+                   &after);
+        if (own < 0)
+            refuse(what, std::string("the effect unlocked its ") + what + " " + std::to_string(-own)
+                             + " more time(s) than it locked it",
+                   &after);
+        b->locks = std::max(0, b->locks - 1);
+    }
+}
+
+void host_state::adopt_returned_data(PF_Cmd cmd, instance_data* inst, const PF_OutData& out,
+                                     PF_Handle sequence_before, const command_context& after)
+{
+    if (cmd == PF_Cmd_GLOBAL_SETUP || cmd == PF_Cmd_GLOBAL_SETDOWN) {
+        if (out.global_data != nullptr && handles.live(out.global_data) == nullptr)
+            refuse("global data", "the effect returned a handle the host did not make as its global data", &after);
+        else
+            global_data = cmd == PF_Cmd_GLOBAL_SETDOWN ? nullptr : out.global_data;
+    }
+    if (inst == nullptr)
+        return;
+    PF_Handle now = out.sequence_data;
+    if (cmd == PF_Cmd_SEQUENCE_SETDOWN) {
+        // The instance ends: whatever of its data the effect left stays
+        // the host's, to dispose of with the instance.
+        inst->sequence = handles.live(sequence_before) != nullptr ? sequence_before : nullptr;
+    } else if (now != sequence_before) {
+        if (now != nullptr && handles.live(now) == nullptr) {
+            refuse("sequence data", "the effect returned a handle the host did not make (or one disposed of) as "
+                                    "its sequence data", &after);
+        } else {
+            if (now != nullptr && handles.live(now)->locks > 0)
+                refuse("sequence data", "the effect returned its sequence data locked", &after);
+            // Data the effect replaced without disposing of it is the
+            // host's to dispose of, as the real host does with flat data.
+            if (handle_block* old = handles.live(sequence_before))
+                dispose_handle_block(*old);
+            inst->sequence = now;
+        }
+    } else if (sequence_before != nullptr && handles.live(sequence_before) == nullptr) {
+        refuse("sequence data", "the effect disposed of its sequence data but left it in out_data", &after);
+        inst->sequence = nullptr;
+    }
+}
+
+void host_state::take_param_changes(PF_Cmd cmd, instance_data* inst, const std::vector<PF_ParamDef>& copies,
+                                    command_record& record, const command_context& after)
+{
+    // After Effects takes values from params[] after user-changed-param
+    // (its value changes go through streams everywhere else); Premiere
+    // Pro also after the dialog.
+    const bool honour =
+        cmd == PF_Cmd_USER_CHANGED_PARAM || cmd == PF_Cmd_EVENT || (cmd == PF_Cmd_DO_DIALOG && premiere());
+    for (std::size_t i = 1; i < copies.size() && i < inst->params.size(); ++i) {
+        if ((copies[i].uu.change_flags & PF_ChangeFlag_CHANGED_VALUE) == 0)
+            continue;
+        if (!honour) {
+            record.ignored_changes.push_back(static_cast<PF_ParamIndex>(i));
+            continue;
+        }
+        if (copies[i].param_type != inst->params[i].param_type) {
+            refuse("params", "the effect changed the type of parameter " + std::to_string(i), &after);
+            continue;
+        }
+        if (copies[i].param_type == PF_Param_POPUP
+            && (copies[i].u.pd.value < 1 || copies[i].u.pd.value > inst->params[i].u.pd.num_choices)) {
+            refuse("params", "the effect set popup " + std::to_string(i) + " to entry "
+                                 + std::to_string(copies[i].u.pd.value) + ", which it does not have", &after);
+            continue;
+        }
+        copy_value(inst->params[i], copies[i]);
+        record.applied_changes.push_back(static_cast<PF_ParamIndex>(i));
+    }
+}
+
+PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, world* output, void* extra)
+{
+    std::unique_lock<std::recursive_mutex> lock(mutex);
+    if (entry == nullptr)
+        throw host_error("no effect is loaded", exit_usage);
+    instance_data* inst = instance(instance_id);
+
+    // Held for the whole command: a test may give the instance another input meanwhile.
+    const std::shared_ptr<world> input_hold = inst != nullptr ? inst->input : nullptr;
+    const world* input = input_hold.get();
+    PF_InteractCallbacks inter = make_interact_callbacks();
+    PF_UtilCallbacks utils = make_util_callbacks();
+    PF_InData in = make_in_data(o, inst, input);
+    in.inter = inter;
+    in.utils = &utils;
+
+    PF_OutData out{};
+    out.global_data = global_data;
+    out.sequence_data = in.sequence_data;
+    if (cmd == PF_Cmd_FRAME_SETUP) {
+        out.width = in.width;
+        out.height = in.height;
+    }
+    const PF_OutData given = out;
+
+    std::vector<PF_ParamDef> copies = param_copies(cmd, inst, input);
     std::vector<PF_ParamDef*> pointers;
     for (auto& c : copies)
         pointers.push_back(&c);
@@ -223,72 +338,9 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     calling = outer;
     lock.lock();
 
-    command_context after{cmd, instance_id, nullptr};
-    const int sequence_locks = ctx->sequence_locks, global_locks = ctx->global_locks;
-    std::size_t left_out = 0;
-    for (auto it = checkouts.begin(); it != checkouts.end();)
-        if (it->context == ctx) {
-            ++left_out;
-            it = checkouts.erase(it);
-        } else {
-            ++it;
-        }
-    if (left_out != 0)
-        refuse("checkin_param", "the effect left " + std::to_string(left_out) + " parameter(s) checked out", &after);
-    for (auto it = contexts.begin(); it != contexts.end(); ++it)
-        if (it->get() == ctx) {
-            contexts.erase(it);   // ctx is gone from here on
-            break;
-        }
-
-    // Each command answers for its own locks of the data it was handed
-    // (commands of one instance may run at once on several threads).
-    for (auto [h, b, own, what] : {std::tuple{sequence_before, sequence_block, sequence_locks, "sequence data"},
-                                   std::tuple{global_data, global_block, global_locks, "global data"}}) {
-        if (b == nullptr || handles.live(h) != b)
-            continue;
-        if (own > 0)
-            refuse(what, std::string("the effect left its ") + what + " locked " + std::to_string(own)
-                             + " more time(s) than it found it",
-                   &after);
-        if (own < 0)
-            refuse(what, std::string("the effect unlocked its ") + what + " " + std::to_string(-own)
-                             + " more time(s) than it locked it",
-                   &after);
-        b->locks = std::max(0, b->locks - 1);
-    }
-
-    if (cmd == PF_Cmd_GLOBAL_SETUP || cmd == PF_Cmd_GLOBAL_SETDOWN) {
-        if (out.global_data != nullptr && handles.live(out.global_data) == nullptr)
-            refuse("global data", "the effect returned a handle the host did not make as its global data", &after);
-        else
-            global_data = cmd == PF_Cmd_GLOBAL_SETDOWN ? nullptr : out.global_data;
-    }
-
-    if (inst != nullptr) {
-        PF_Handle now = out.sequence_data;
-        if (cmd == PF_Cmd_SEQUENCE_SETDOWN) {
-            // The instance ends: whatever of its data the effect left stays
-            // the host's, to dispose of with the instance.
-            inst->sequence = handles.live(sequence_before) != nullptr ? sequence_before : nullptr;
-        } else if (now != sequence_before) {
-            if (now != nullptr && handles.live(now) == nullptr) {
-                refuse("sequence data", "the effect returned a handle the host did not make (or one disposed of) as "
-                                        "its sequence data", &after);
-            } else {
-                if (now != nullptr && handles.live(now)->locks > 0)
-                    refuse("sequence data", "the effect returned its sequence data locked", &after);
-                // Data the effect replaced without disposing of it is the
-                // host's to dispose of, as the real host does with flat data.
-                if (handle_block* old = handles.live(sequence_before))
-                    dispose_handle_block(*old);
-                inst->sequence = now;
-            }
-        } else if (sequence_before != nullptr && handles.live(sequence_before) == nullptr) {
-            refuse("sequence data", "the effect disposed of its sequence data but left it in out_data", &after);
-            inst->sequence = nullptr;
-        }
-    }
+    const command_context after{cmd, instance_id, nullptr};
+    end_command(ctx, sequence_before, sequence_block, global_block, after);
+    adopt_returned_data(cmd, inst, out, sequence_before, after);
 
     command_record record;
     record.cmd = cmd;
@@ -296,34 +348,8 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     record.result = result;
     record.given = given;
     record.out = out;
-
-    if (inst != nullptr && with_params) {
-        // After Effects takes values from params[] after user-changed-param
-        // (its value changes go through streams everywhere else); Premiere
-        // Pro also after the dialog.
-        const bool honour = cmd == PF_Cmd_USER_CHANGED_PARAM || cmd == PF_Cmd_EVENT
-                         || (cmd == PF_Cmd_DO_DIALOG && premiere());
-        for (std::size_t i = 1; i < copies.size() && i < inst->params.size(); ++i) {
-            if ((copies[i].uu.change_flags & PF_ChangeFlag_CHANGED_VALUE) == 0)
-                continue;
-            if (!honour) {
-                record.ignored_changes.push_back(static_cast<PF_ParamIndex>(i));
-                continue;
-            }
-            if (copies[i].param_type != inst->params[i].param_type) {
-                refuse("params", "the effect changed the type of parameter " + std::to_string(i), &after);
-                continue;
-            }
-            if (copies[i].param_type == PF_Param_POPUP
-                && (copies[i].u.pd.value < 1 || copies[i].u.pd.value > inst->params[i].u.pd.num_choices)) {
-                refuse("params", "the effect set popup " + std::to_string(i) + " to entry "
-                                     + std::to_string(copies[i].u.pd.value) + ", which it does not have", &after);
-                continue;
-            }
-            copy_value(inst->params[i], copies[i]);
-            record.applied_changes.push_back(static_cast<PF_ParamIndex>(i));
-        }
-    }
+    if (inst != nullptr && with_params)
+        take_param_changes(cmd, inst, copies, record, after);
 
     if (cmd == PF_Cmd_FRAME_SETUP && (out.width != in.width || out.height != in.height)
         && (out_flags & PF_OutFlag_I_EXPAND_BUFFER) == 0)

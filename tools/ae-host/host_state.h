@@ -245,6 +245,21 @@ struct host_state {
     void dispose_handle_block(handle_block& b);
 
     PF_Err run(PF_Cmd cmd, int instance, const command_options& o, world* output, void* extra);
+
+private:
+    // run's stages: what the effect is handed, then what the host makes of
+    // what it did, each checked as the real host would.
+    PF_InData make_in_data(const command_options& o, instance_data* inst, const world* input) const;
+    std::vector<PF_ParamDef> param_copies(PF_Cmd cmd, instance_data* inst, const world* input) const;
+    // The checkouts and handle locks a command left, then the command's context gone.
+    void end_command(command_context* ctx, PF_Handle sequence_before, handle_block* sequence_block,
+                     handle_block* global_block, const command_context& after);
+    // The global and sequence data the effect hands back.
+    void adopt_returned_data(PF_Cmd cmd, instance_data* inst, const PF_OutData& out, PF_Handle sequence_before,
+                             const command_context& after);
+    // The parameter values the effect changed in its copies, where the host takes them.
+    void take_param_changes(PF_Cmd cmd, instance_data* inst, const std::vector<PF_ParamDef>& copies,
+                            command_record& record, const command_context& after);
 };
 
 // The running host in a callback, or `fail` when none runs (the effect

@@ -12,7 +12,7 @@
 #include <exception>
 #include <string>
 
-#include "core/files.h"
+#include "core/framework/files.h"
 #include "tools/host-common/host_error.h"
 
 namespace stand_in {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <system_error>
 
-#include "core/chost.h"
-#include "core/lut_data.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/lut/lut_data.h"
+#include "core/component/lut_mixer.h"
 #include "tools/host-common/host_error.h"
 
 namespace stand_in {
@@ -16,8 +16,7 @@ std::vector<std::uint8_t> author_state_block(const std::vector<std::uint8_t>& st
 {
     std::shared_ptr<kl1::icomponent_v1> component(create_ccomponent());
     component->set_host(std::make_shared<kl1::chost_v1>(component));
-    auto* mixer = dynamic_cast<kl1::velora*>(component.get());
-    if (mixer == nullptr)
+    if (!kl1::is_lut_mixer(*component))
         throw host_error("the core offers no LUT-mixing component", exit_bad_input);
 
     if (!state.empty() && !component->set_state(state, true))
@@ -29,7 +28,7 @@ std::vector<std::uint8_t> author_state_block(const std::vector<std::uint8_t>& st
             throw host_error(cause + "its name does not end in .cube or .3dl", exit_bad_input);
         bool loaded = false;
         try {
-            loaded = mixer->load_lut(lut.path, static_cast<std::size_t>(lut.slot - 1));
+            loaded = kl1::load_lut(*component, lut.path, static_cast<std::size_t>(lut.slot - 1));
         } catch (const std::exception& e) {
             throw host_error(cause + e.what(), exit_bad_input);
         }

@@ -26,34 +26,32 @@ void plane::set(int x, int y, std::uint16_t v)
     tile_at(x / tile_, y / tile_)[static_cast<std::size_t>(y % tile_) * tile_ + x % tile_] = v;
 }
 
+template <typename Self, typename Piece>
+void plane::for_each_tile_piece(Self& p, int x, int y, int count, Piece&& piece)
+{
+    const int tile = p.tile_;
+    const int ty = y / tile;
+    const std::size_t row = static_cast<std::size_t>(y % tile) * tile;
+    for (int done = 0; done < count;) {
+        const int inner = (x + done) % tile;
+        const int n = std::min(count - done, tile - inner);
+        piece(p.tile_at((x + done) / tile, ty) + row + inner, static_cast<std::size_t>(n), done);
+        done += n;
+    }
+}
+
 void plane::read_row(int x, int y, int count, std::uint16_t* out) const
 {
-    const int ty = y / tile_;
-    const std::size_t row = static_cast<std::size_t>(y % tile_) * tile_;
-    while (count > 0) {
-        const int tx = x / tile_;
-        const int inner = x % tile_;
-        const int n = std::min(count, tile_ - inner);
-        std::memcpy(out, tile_at(tx, ty) + row + inner, static_cast<std::size_t>(n) * 2);
-        out += n;
-        x += n;
-        count -= n;
-    }
+    for_each_tile_piece(*this, x, y, count, [&](const std::uint16_t* samples, std::size_t n, int done) {
+        std::memcpy(out + done, samples, n * 2);
+    });
 }
 
 void plane::write_row(int x, int y, int count, const std::uint16_t* in)
 {
-    const int ty = y / tile_;
-    const std::size_t row = static_cast<std::size_t>(y % tile_) * tile_;
-    while (count > 0) {
-        const int tx = x / tile_;
-        const int inner = x % tile_;
-        const int n = std::min(count, tile_ - inner);
-        std::memcpy(tile_at(tx, ty) + row + inner, in, static_cast<std::size_t>(n) * 2);
-        in += n;
-        x += n;
-        count -= n;
-    }
+    for_each_tile_piece(*this, x, y, count, [&](std::uint16_t* samples, std::size_t n, int done) {
+        std::memcpy(samples, in + done, n * 2);
+    });
 }
 
 document document::make(int width, int height, int depth, int tile)

@@ -27,6 +27,10 @@ public:
     void write_row(int x, int y, int count, const std::uint16_t* in);
 
 private:
+    // The pieces of a row run that lie in one tile each, left to right:
+    // piece(samples of the tile, how many, how far into the run).
+    template <typename Self, typename Piece>
+    static void for_each_tile_piece(Self& p, int x, int y, int count, Piece&& piece);
     std::uint16_t* tile_at(int tx, int ty) { return tiles_[static_cast<std::size_t>(ty) * tiles_x_ + tx].data(); }
     const std::uint16_t* tile_at(int tx, int ty) const
     {

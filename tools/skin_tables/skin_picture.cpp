@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/lut17.h"
-#include "core/skin_tones.h"
+#include "core/lut/lut17.h"
+#include "core/component/skin_tones.h"
 #include "tools/skin_tables/png_writer.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <map>
 #include <mutex>
 
-#include "core/module.h"
-#include "core/strings.h"
+#include "core/framework/module.h"
+#include "core/framework/strings.h"
 
 namespace VSTGUI::win32 {
 

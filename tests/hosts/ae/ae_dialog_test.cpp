@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "ae_session.h"
-#include "core/chost.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/component/velora.h"
 #include "hosts/ae/ae_dialog.h"
 #include "hosts/ae/aex_host_interface.h"
 #include "hosts/common/downscale.h"

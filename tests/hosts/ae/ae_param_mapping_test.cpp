@@ -9,9 +9,9 @@
 
 #include <array>
 
-#include "core/chost.h"
-#include "core/parameters.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/framework/parameters.h"
+#include "core/component/velora.h"
 #include "hosts/ae/ae_param_mapping.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ae_session.h"
-#include "core/parameters.h"
+#include "core/framework/parameters.h"
 #include "hosts/ae/ae_param_mapping.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "core/chost.h"
-#include "core/parameters.h"
-#include "core/state_block.h"
+#include "core/framework/chost.h"
+#include "core/framework/parameters.h"
+#include "core/framework/state_block.h"
 #include "hosts/ae/ae_globals.h"
 #include "hosts/ae/ae_sequence_data.h"
 #include "tools/host-common/pipl.h"

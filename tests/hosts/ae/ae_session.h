@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/icomponent.h"
-#include "core/velora.h"
+#include "core/framework/icomponent.h"
+#include "core/component/velora.h"
 #include "tools/ae-host/ae_host.h"
 
 // The linked adapter's entry.

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "core/chost.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/component/velora.h"
 #include "hosts/common/changed_parameters.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/float4.h"
+#include "core/framework/float4.h"
 #include "hosts/common/downscale.h"
 #include "support/pixel_checks.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/velora_fixture.h"
+#include "core/component/velora_fixture.h"
 #include "hosts/common/pass_lookup.h"
 #include "support/fake_component.h"
 #include "support/pixel_checks.h"
@@ -37,7 +37,7 @@ TEST(PassLookup, UsesTheMixersPublishedTableUncopiedForTheWholePass)
     ASSERT_TRUE(c.component->set_state(blob, false));
     c.component->mix_luts();
     const std::shared_ptr<const kl1::lut17> published = c.component->render_table();
-    EXPECT_EQ(kl1::render_table_of(*c.component), published);
+    EXPECT_EQ(kl1::published_render_table(*c.component), published);
 
     const kl1::pass_lookup pass(*c.component);
     ASSERT_TRUE(pass.has_table());
@@ -81,7 +81,7 @@ struct positions_component : velora_test::fake_component {
 TEST(PassLookup, AnotherComponentIsAskedPixelByPixelAtEachPosition)
 {
     positions_component component;
-    EXPECT_EQ(kl1::render_table_of(component), nullptr);
+    EXPECT_EQ(kl1::published_render_table(component), nullptr);
     const kl1::pass_lookup pass(component);
     EXPECT_FALSE(pass.has_table());
     std::vector<float4> row = random_pixels(3);

@@ -15,8 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/chost.h"
-#include "core/module.h"
+#include "core/framework/chost.h"
+#include "core/framework/module.h"
 #include "editor/window.h"
 #include "hosts/ofx/ofx_editor_session.h"
 #include "hosts/ofx/ofx_host_interface.h"

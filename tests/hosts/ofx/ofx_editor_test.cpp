@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "core/iparameter.h"
+#include "core/framework/iparameter.h"
 #include "ofx_session.h"
 #include "session/editor_user.h"
 #include "support/win32_helpers.h"

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "core/iparameter.h"
+#include "core/framework/iparameter.h"
 #include "hosts/ofx/ofx_host_interface.h"
 #include "hosts/ofx/ofx_suites.h"
 #include "support/fake_component.h"

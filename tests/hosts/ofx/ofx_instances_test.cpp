@@ -169,6 +169,38 @@ TEST(OfxInstances, OpenGuiOpensTheEditorAtTheNextRenderOnly)
     EXPECT_FALSE(s.log.contains("GUI window: open.")) << "the request was used up";
 }
 
+// A step of create instance that throws is logged with its name and its
+// cause; the instance is made all the same and renders.
+TEST(OfxInstances, AStepOfCreationThatThrowsIsLoggedAndTheInstanceStillComes)
+{
+    struct row {
+        const wchar_t* failure;
+        const char* step;
+        const char* cause;
+    };
+    const row rows[] = {
+        {L"attach", "InitComponent", "probe attach failed"},
+        {L"state", "SetStateVectorInComponent", "probe state failed"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.step);
+        ofx_session s(VELORA_PROBE_BUNDLE);
+        ASSERT_TRUE(s.start());
+        // Only the instance's own component fails, not the describing one.
+        SetEnvironmentVariableW(L"VELORA_PROBE_FAIL", r.failure);
+        // A stored state, so that the state step has something to restore.
+        auto instance = s.create([](velora_host::host_effect& e) { param(e, "binaryStateParam").text = "cHJiMQA="; });
+        SetEnvironmentVariableW(L"VELORA_PROBE_FAIL", nullptr);
+        ASSERT_TRUE(instance) << "created with status 0";
+        EXPECT_TRUE(s.log.contains(std::string("Exception in ") + r.step));
+        EXPECT_TRUE(s.log.contains(std::string(r.step) + ": " + r.cause));
+        EXPECT_NE(instance->props.get_pointer("OfxPropInstanceData"), nullptr) << "registered all the same";
+        frame src = float_frame(0.5f, 0.25f, 0.75f, 1.0f);
+        frame out = frame::make("OfxBitDepthFloat", src.bounds);
+        EXPECT_EQ(s.host.render(*instance, &src, &out, src.bounds), ofx::stat_ok);
+    }
+}
+
 TEST(OfxInstances, InstanceChangedAnswersWithTheStatusOfReadingTheName)
 {
     ofx_session s(VELORA_PROBE_BUNDLE);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/iparameter.h"
+#include "core/framework/iparameter.h"
 #include "ofx_session.h"
 #include "session/editor_user.h"
 #include "tools/velora-host/picture.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/chost.h"
+#include "core/framework/chost.h"
 #include "hosts/ofx/ofx_preview.h"
 #include "support/fake_component.h"
 #include "support/log_capture.h"

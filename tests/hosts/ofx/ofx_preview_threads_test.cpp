@@ -14,9 +14,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/chost.h"
-#include "core/velora.h"
-#include "core/velora_fixture.h"
+#include "core/framework/chost.h"
+#include "core/component/velora.h"
+#include "core/component/velora_fixture.h"
 #include "hosts/ofx/ofx_preview.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/chost.h"
-#include "core/module.h"
-#include "core/strings.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/framework/module.h"
+#include "core/framework/strings.h"
+#include "core/component/velora.h"
 #include "editor/velora_ui.h"
 #include "editor/window.h"
 #include "hosts/common/state_text.h"
@@ -25,6 +25,7 @@
 #include "hosts/ofx/ofx_suites.h"
 #include "ofx_session.h"
 #include "session/editor_user.h"
+#include "support/editor_controls.h"
 #include "support/frame_driver.h"
 #include "support/win32_helpers.h"
 #include "tools/velora-host/picture.h"
@@ -92,7 +93,7 @@ struct velora_user {
         for (int i = 0; i < 1000 && !view; ++i) {
             on_editor([&] {
                 auto v = std::dynamic_pointer_cast<kl1::velora_ui>(component->get_view());
-                if (v && v->is_open() && v->frame)
+                if (v && v->is_open() && v->get_frame())
                     view = v;
             });
             if (!view)
@@ -106,9 +107,9 @@ struct velora_user {
                     velora_test::choose_file(box, kl1::utf8_to_utf16(lut));
                 }});
                 on_editor([&] {
-                    CPoint p = view->load_buttons[0]->getViewSize().getCenter();
-                    view->load_buttons[0]->localToFrame(p);
-                    velora_test::frame_driver(view->frame).click(p);
+                    CPoint p = velora_test::load_button_of(view->get_frame(), 0)->getViewSize().getCenter();
+                    velora_test::load_button_of(view->get_frame(), 0)->localToFrame(p);
+                    velora_test::frame_driver(view->get_frame()).click(p);
                 });
                 for (int i = 0; i < 2000 && !component->is_loaded(0); ++i)
                     Sleep(10);
@@ -118,18 +119,18 @@ struct velora_user {
             // A drag over several turns of the loop, as a hand makes it.
             CPoint grip;
             on_editor([&] {
-                grip = view->intensity_sliders[0]->getHandleRect().getCenter();
-                view->intensity_sliders[0]->localToFrame(grip);
-                velora_test::frame_driver d(view->frame);
+                grip = velora_test::intensity_slider_of(view->get_frame(), 0)->getHandleRect().getCenter();
+                velora_test::intensity_slider_of(view->get_frame(), 0)->localToFrame(grip);
+                velora_test::frame_driver d(view->get_frame());
                 d.move(grip);
                 d.down(grip);
             });
             for (int i = 1; i <= 12; ++i) {
-                on_editor([&] { velora_test::frame_driver(view->frame).move(CPoint(grip.x - 6 * i, grip.y), VSTGUI::kLButton); });
+                on_editor([&] { velora_test::frame_driver(view->get_frame()).move(CPoint(grip.x - 6 * i, grip.y), VSTGUI::kLButton); });
                 Sleep(15);
             }
             on_editor([&] {
-                velora_test::frame_driver(view->frame).up(CPoint(grip.x - 72, grip.y));
+                velora_test::frame_driver(view->get_frame()).up(CPoint(grip.x - 72, grip.y));
                 intensity = component->get_parameter_by_name("LUT 1 Intensity")->get_value().value.f;
             });
             dragged = intensity < 100.0f;

@@ -8,8 +8,9 @@
 #include <cstring>
 #include <limits>
 
-#include "core/chost.h"
-#include "core/velora.h"
+#include "core/component/lut_mixer.h"
+#include "core/framework/chost.h"
+#include "core/component/velora.h"
 #include "ofx_session.h"
 #include "session/editor_user.h"
 #include "tools/velora-host/host_suites.h"
@@ -103,9 +104,8 @@ struct reference {
     reference(float intensity1, float intensity2)
     {
         component->set_host(std::make_shared<kl1::chost_v1>(component));
-        auto* mixer = dynamic_cast<kl1::velora*>(component.get());
-        EXPECT_TRUE(mixer->load_lut(luts + "/warm-film.cube", 0));
-        EXPECT_TRUE(mixer->load_lut(luts + "/teal-orange.3dl", 1));
+        EXPECT_TRUE(kl1::load_lut(*component, luts + "/warm-film.cube", 0));
+        EXPECT_TRUE(kl1::load_lut(*component, luts + "/teal-orange.3dl", 1));
         set("LUT 1 Intensity", intensity1);
         set("LUT 2 Intensity", intensity2);
         component->on_event(kl1::component_event(kl1::event_render_setup, kl1::invalid_id));

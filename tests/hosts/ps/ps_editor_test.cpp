@@ -14,6 +14,7 @@
 #include "editor/velora_ui.h"
 #include "ps_fixture.h"
 #include "session/editor_user.h"
+#include "support/editor_controls.h"
 #include "support/frame_driver.h"
 #include "support/win32_helpers.h"
 #include "tools/ps-host/plugin_file.h"
@@ -48,7 +49,7 @@ struct user {
             for (int i = 0; i < 1000 && !view; ++i) {
                 velora_test::run_on_window_thread(editor, [&] {
                     auto v = std::dynamic_pointer_cast<kl1::velora_ui>(kl1::photoshop::GetComponent()->get_view());
-                    if (v && v->is_open() && v->frame)
+                    if (v && v->is_open() && v->get_frame())
                         view = v;
                 });
                 if (!view)
@@ -144,9 +145,9 @@ TEST_F(editor_run, ResetAndCloseCancelsTheRunAndLeavesTheDocumentUntouched)
             v.value.f = 5.0f;
             p->set_value(v, false);
             during = p->get_value().value.f;
-            VSTGUI::CPoint at = view.toolbar->close_button->getViewSize().getCenter();
-            view.toolbar->close_button->localToFrame(at);
-            velora_test::frame_driver(view.frame).click(at);
+            VSTGUI::CPoint at = velora_test::button_with_icon(view.get_frame(), "close.png")->getViewSize().getCenter();
+            velora_test::button_with_icon(view.get_frame(), "close.png")->localToFrame(at);
+            velora_test::frame_driver(view.get_frame()).click(at);
         });
         for (int i = 0; i < 500 && IsWindow(editor); ++i)
             Sleep(10);

@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "core/chost.h"
+#include "core/component/lut_mixer.h"
+#include "core/framework/chost.h"
 #include "hosts/ps/ps_hex_text.h"
 
 namespace ps_test {
@@ -63,8 +64,7 @@ kl1::state_bytes example_state(float intensity)
 {
     std::shared_ptr<kl1::icomponent_v1> c(new kl1::velora());
     c->set_host(std::make_shared<kl1::chost_v1>(c));
-    auto* v = dynamic_cast<kl1::velora*>(c.get());
-    if (!v->load_lut(std::string(VELORA_EXAMPLE_LUTS) + "/warm-film.cube", 0))
+    if (!kl1::load_lut(*c, std::string(VELORA_EXAMPLE_LUTS) + "/warm-film.cube", 0))
         throw std::runtime_error("the example look cannot be read");
     auto p = c->get_parameter_by_name("LUT 1 Intensity");
     kl1::parameter_value value = p->get_value();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/velora.h"
+#include "core/component/velora.h"
 #include "hosts/ps/ps_entry.h"
 #include "hosts/ps/ps_host_interface.h"
 #include "tools/ps-host/session.h"

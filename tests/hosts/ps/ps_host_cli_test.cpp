@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "session/editor_user.h"
+#include "support/program_run.h"
 #include "tools/host-common/host_error.h"
 #include "tools/host-common/picture.h"
 #include "tools/ps-host/host_files.h"
@@ -21,57 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct run_result {
-    DWORD exit_code = 0;
-    std::string output;
-};
-
-std::wstring widen(const std::string& s)
-{
-    std::wstring w(s.size() + 1, L'\0');
-    w.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w.data(), static_cast<int>(w.size()))) - 1);
-    return w;
-}
+using velora_test::run_result;
 
 // Runs ps-host with the arguments (each quoted) and collects what it
 // printed on both streams; `started` hears the process id once it runs.
 run_result ps_host(const std::vector<std::string>& args, const std::function<void(DWORD)>& started = {})
 {
-    static int runs = 0;
-    const fs::path log = fs::temp_directory_path()
-                         / ("ps-host-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs) + ".txt");
-    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    HANDLE out = CreateFileW(log.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
-    std::wstring line = L"\"" + widen(PS_HOST_EXE) + L"\"";
-    for (const auto& a : args)
-        line += L" \"" + widen(a) + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = out;
-    si.hStdError = out;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION pi{};
-    run_result r;
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-        CloseHandle(out);
-        r.exit_code = 0xFFFFFFFF;
-        return r;
-    }
-    if (started)
-        started(pi.dwProcessId);
-    WaitForSingleObject(pi.hProcess, 120000);
-    GetExitCodeProcess(pi.hProcess, &r.exit_code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    CloseHandle(out);
-    {
-        std::ifstream in(log, std::ios::binary);
-        r.output.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    std::error_code ignored;
-    fs::remove(log, ignored);
-    return r;
+    return velora_test::run_program(PS_HOST_EXE, args, started);
 }
 
 struct cli : ::testing::Test {

@@ -9,8 +9,9 @@
 #include <functional>
 #include <cstring>
 
-#include "core/chost.h"
-#include "core/lut17.h"
+#include "core/component/lut_mixer.h"
+#include "core/framework/chost.h"
+#include "core/lut/lut17.h"
 #include "hosts/common/display_grid.h"
 #include "hosts/ps/ps_pixels.h"
 #include "ps_fixture.h"
@@ -37,7 +38,7 @@ std::shared_ptr<const kl1::lut17> table_of(const kl1::state_bytes& block)
     c->set_host(std::make_shared<kl1::chost_v1>(c));
     EXPECT_TRUE(c->set_state(block, true));
     c->on_event(kl1::component_event(kl1::event_render_setup, kl1::invalid_id));
-    return dynamic_cast<kl1::velora*>(c.get())->render_table();
+    return kl1::published_render_table(*c);
 }
 
 float read_sample(int v, int depth) { return depth == 16 ? from_16bit(static_cast<std::uint16_t>(v)) : from_8bit(static_cast<std::uint8_t>(v)); }

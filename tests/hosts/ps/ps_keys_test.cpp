@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "core/chost.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/component/velora.h"
 #include "hosts/ps/ps_keys.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <limits>
 #include <memory>
 
-#include "core/ccomponent.h"
-#include "core/chost.h"
-#include "core/parameters.h"
+#include "core/framework/ccomponent.h"
+#include "core/framework/chost.h"
+#include "core/framework/parameters.h"
 #include "hosts/ps/ps_keys.h"
 #include "hosts/ps/ps_scripting.h"
 #include "tools/ps-host/session.h"

@@ -7,10 +7,11 @@
 
 #include <cstring>
 
-#include "core/chost.h"
-#include "core/lut17.h"
-#include "core/strings.h"
-#include "core/velora.h"
+#include "core/component/lut_mixer.h"
+#include "core/framework/chost.h"
+#include "core/lut/lut17.h"
+#include "core/framework/strings.h"
+#include "core/component/velora.h"
 #include "hosts/ps/ps_keys.h"
 #include "support/win32_helpers.h"
 #include "tools/host-common/host_error.h"
@@ -246,15 +247,14 @@ TEST(Velora8bf, ARunFiltersEveryPixelThroughTheLookTheScriptGives)
     // The look: the example LUT at 75 %, made by a component of this program.
     std::shared_ptr<kl1::icomponent_v1> c(new kl1::velora());
     c->set_host(std::make_shared<kl1::chost_v1>(c));
-    auto* v = dynamic_cast<kl1::velora*>(c.get());
-    ASSERT_TRUE(v->load_lut(luts + "/teal-orange.3dl", 0));
+    ASSERT_TRUE(kl1::load_lut(*c, luts + "/teal-orange.3dl", 0));
     auto p = c->get_parameter_by_name("LUT 1 Intensity");
     kl1::parameter_value value = p->get_value();
     value.value.f = 75.0f;
     p->set_value(value, true);
     const kl1::state_bytes state = c->get_state();
     c->on_event(kl1::component_event(kl1::event_render_setup, kl1::invalid_id));
-    const auto table = v->render_table();
+    const auto table = kl1::published_render_table(*c);
 
     auto doc = ps_host::document::make(40, 30, 16, 16);
     for (int ch = 0; ch < 3; ++ch)

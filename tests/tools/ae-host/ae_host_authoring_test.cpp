@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "core/chost.h"
-#include "core/velora.h"
+#include "core/framework/chost.h"
+#include "core/component/velora.h"
 #include "tools/ae-host/sequence_author.h"
 #include "tools/ae-host/sequence_data.h"
 #include "tools/host-common/host_error.h"

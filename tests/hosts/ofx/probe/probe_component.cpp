@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/icomponent.h"
-#include "core/log.h"
+#include "core/framework/icomponent.h"
+#include "core/framework/log.h"
 #include "support/fake_component.h"
 #include "support/fake_parameter.h"
 #include "session/test_view.h"
@@ -84,6 +84,8 @@ public:
         host = h;
         create_parameters();
         host->on_event(kl1::component_event(kl1::event_attach, kl1::invalid_id));
+        if (fail_attach_)
+            throw std::runtime_error("probe attach failed");
     }
     void detach_host() override
     {
@@ -107,6 +109,8 @@ public:
     }
     bool set_state(const kl1::state_bytes& blob, bool from_host) override
     {
+        if (fail_state_)
+            throw std::runtime_error("probe state failed");
         const std::size_t need = get_state_size();
         if (blob.size() < need || std::memcmp(blob.data(), magic, 4) != 0)
             return false;
@@ -168,6 +172,8 @@ private:
     float gain_ = 1.0f;
     bool invert_ = false;
     bool fail_at_pixel_ = fails("pixel");
+    bool fail_attach_ = fails("attach");
+    bool fail_state_ = fails("state");
 };
 
 } // namespace
@@ -175,7 +181,8 @@ private:
 // VELORA_PROBE_FAIL=create makes every component after the describing one
 // fail to come about, as an allocation that fails would; =pixel makes the
 // lookup of the components made meanwhile throw at pixel (2, 1); =view
-// makes every component make no editor view.
+// makes every component make no editor view; =attach and =state make their
+// set_host and set_state throw.
 extern "C" __declspec(dllexport) kl1::icomponent_v1* create_ccomponent()
 {
     static int made = 0;

@@ -1,8 +1,8 @@
 // The probe file's own per-file constants and utilities object: it makes
 // its own components, so it links no product library (each of those
 // exports the LUT mixer's factory).
-#include "core/cutils_win32.h"
-#include "core/version.h"
+#include "core/framework/cutils_win32.h"
+#include "core/framework/version.h"
 
 namespace kl1 {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "core/id.h"
+#include "core/framework/id.h"
 #include "support/win32_helpers.h"
 #include "test_view.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "core/log.h"
-#include "core/module.h"
+#include "core/framework/log.h"
+#include "core/framework/module.h"
 #include "editor/window.h"
 
 namespace velora_test {

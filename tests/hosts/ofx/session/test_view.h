@@ -14,8 +14,8 @@
 #include <mutex>
 #include <vector>
 
-#include "core/icomponent.h"
-#include "core/velora_view.h"
+#include "core/framework/icomponent.h"
+#include "core/component/velora_view.h"
 
 namespace velora_test {
 

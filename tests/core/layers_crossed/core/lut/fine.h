@@ -1,0 +1,4 @@
+// Within the LUT layer's rules.
+#pragma once
+#include <vector>
+#include "core/framework/float4.h"
