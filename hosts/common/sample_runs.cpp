@@ -1,5 +1,5 @@
 // The SSE2 runs (the one-pixel conversions, pixel after pixel) and the
-// choice of runs, made with the lookup kernel's.
+// choice of runs among the instruction sets the kernel chooser found.
 #include "hosts/common/sample_runs.h"
 
 #include <string>
@@ -66,9 +66,12 @@ std::vector<sample_runs> sample_run_paths()
     return paths;
 }
 
+// The widest: unlike the lookup, whose AVX-512 kernel loses to AVX2 on its
+// corner loads, the conversions gain from every lane (about 10 % of an
+// 8-bit OpenFX render, measured with bench/ofx_render.sh).
 const sample_runs& chosen_sample_runs()
 {
-    static const sample_runs& chosen = runs_named(lut17_chosen_path().name);
+    static const sample_runs& chosen = runs_named(lut17_kernel_paths().back().name);
     return chosen;
 }
 

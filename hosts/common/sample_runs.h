@@ -1,5 +1,5 @@
 // Runs of host samples read into and written from float4, several pixels a
-// register with the instruction set of the lookup kernel the passes use.
+// register with the widest instruction set the lookup kernels found.
 // Every pixel gets exactly the bits of the one-pixel conversions of
 // pixel_samples.h; the pixel passes convert a run, look it up, convert it
 // back.
@@ -47,7 +47,7 @@ void write_each(const float4* in, std::uint8_t* out, std::size_t n)
 // in the same order.
 std::vector<sample_runs> sample_run_paths();
 
-// The runs of the kernel the passes use (lut17_chosen_path), chosen once.
+// The runs the passes use, chosen once: those of the widest kernel path.
 const sample_runs& chosen_sample_runs();
 
 } // namespace kl1

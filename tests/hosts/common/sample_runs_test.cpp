@@ -83,14 +83,14 @@ std::vector<std::uint8_t> every_sample(int bytes, std::size_t& pixels)
     return data;
 }
 
-TEST(SampleRuns, ThereAreRunsForEveryKernelAndThePassesUseTheChosenKernels)
+TEST(SampleRuns, ThereAreRunsForEveryKernelAndThePassesUseTheWidest)
 {
     const auto kernels = kl1::lut17_kernel_paths();
     const auto runs = kl1::sample_run_paths();
     ASSERT_EQ(runs.size(), kernels.size());
     for (std::size_t i = 0; i < runs.size(); ++i)
         EXPECT_EQ(std::string(runs[i].name), kernels[i].name);
-    EXPECT_EQ(std::string(kl1::chosen_sample_runs().name), kl1::lut17_chosen_path().name);
+    EXPECT_EQ(std::string(kl1::chosen_sample_runs().name), kernels.back().name);
     if (runs.size() < 3)
         std::printf("This processor lacks %s: those runs were not tested.\n", runs.size() < 2 ? "AVX2 and AVX-512" : "AVX-512");
 }
