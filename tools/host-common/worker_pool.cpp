@@ -1,43 +1,45 @@
 #include "tools/host-common/worker_pool.h"
 
+#include <windows.h>
+
 namespace stand_in {
+
+namespace {
+
+// Waits while *value holds `seen`; false wake-ups are the caller's to check.
+void wait_while(std::atomic<std::uint32_t>& value, std::uint32_t seen)
+{
+    while (value.load() == seen)
+        WaitOnAddress(&value, &seen, sizeof seen, INFINITE);
+}
+
+} // namespace
 
 worker_pool::~worker_pool()
 {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
+    stopping_ = true;
+    ++generation_;
+    WakeByAddressAll(&generation_);
     for (auto& t : threads_)
         t.join();
 }
 
-std::size_t worker_pool::started() const
-{
-    std::lock_guard lock(mutex_);
-    return threads_.size();
-}
+std::size_t worker_pool::started() const { return threads_.size(); }
 
+// Every thread of the pool answers every run, those beyond its count
+// without a job: so no run starts before each thread has seen the last.
 void worker_pool::serve(unsigned k)
 {
-    std::uint64_t seen = 0;
+    std::uint32_t seen = 0;
     for (;;) {
-        const std::function<void(unsigned)>* job = nullptr;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-            if (stopping_)
-                return;
-            seen = generation_;
-            if (k >= wanted_)
-                continue;
-            job = job_;
-        }
-        (*job)(k);
-        std::lock_guard lock(mutex_);
+        wait_while(generation_, seen);
+        seen = generation_.load();
+        if (stopping_)
+            return;
+        if (k < wanted_)
+            (*job_)(k);
         if (--remaining_ == 0)
-            done_.notify_all();
+            WakeByAddressSingle(&remaining_);
     }
 }
 
@@ -57,19 +59,16 @@ void worker_pool::run(unsigned threads, const std::function<void(unsigned)>& job
             t.join();
         return;
     }
-    {
-        std::lock_guard lock(mutex_);
-        while (threads_.size() + 1 < threads)
-            threads_.emplace_back(&worker_pool::serve, this, static_cast<unsigned>(threads_.size() + 1));
-        job_ = &job;
-        wanted_ = threads;
-        remaining_ = threads - 1;
-        ++generation_;
-    }
-    wake_.notify_all();
+    while (threads_.size() + 1 < threads)
+        threads_.emplace_back(&worker_pool::serve, this, static_cast<unsigned>(threads_.size() + 1));
+    job_ = &job;
+    wanted_ = threads;
+    remaining_ = static_cast<std::uint32_t>(threads_.size());
+    ++generation_;
+    WakeByAddressAll(&generation_);
     job(0);
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return remaining_ == 0; });
+    for (std::uint32_t left = remaining_.load(); left != 0; left = remaining_.load())
+        wait_while(remaining_, left);
     job_ = nullptr;
 }
 

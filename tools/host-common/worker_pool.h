@@ -1,9 +1,11 @@
 // The threads a stand-in host keeps for the work it splits, as the real
 // hosts keep theirs: started once and woken for each run, since starting
 // threads for every frame costs about a millisecond a thread under Wine.
+// They wait on an address (WaitOnAddress), which wakes them several times
+// faster under Wine than condition variables do.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -32,14 +34,13 @@ private:
     void serve(unsigned k);
 
     std::mutex owner_;   // held by the run that uses the pool
-    mutable std::mutex mutex_;
-    std::condition_variable wake_, done_;
     std::vector<std::thread> threads_;   // threads_[k - 1] runs job k
+    // Written before a run's generation is published, read after it.
     const std::function<void(unsigned)>* job_ = nullptr;
     unsigned wanted_ = 0;
-    unsigned remaining_ = 0;
-    std::uint64_t generation_ = 0;
-    bool stopping_ = false;
+    std::atomic<std::uint32_t> generation_{0};
+    std::atomic<std::uint32_t> remaining_{0};
+    std::atomic<bool> stopping_{false};
 };
 
 } // namespace stand_in
