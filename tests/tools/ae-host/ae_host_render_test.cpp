@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "probe_session.h"
+#include "tools/host-common/worker_pool.h"
 
 namespace {
 
@@ -350,6 +351,37 @@ TEST(AeHostRender, TheHostSendsOnlyWhatTheEffectDeclared)
         }
     }
     EXPECT_THROW(s.host.user_changed_param(*s.instance, probe_param_count), host_error);
+}
+
+// The host's threads: every job index of a run once, runs of changing
+// counts one after another (a thread beyond one run's count must not take
+// the next run's job twice), and runs from two callers at once.
+TEST(AeHostThreads, ThePoolRunsEveryJobOnceWhateverTheCountsAndCallers)
+{
+    stand_in::worker_pool pool;
+    std::vector<std::atomic<int>> done(16);
+    int wrong = 0;
+    for (int r = 0; r < 3000; ++r) {
+        const unsigned threads = 1 + static_cast<unsigned>((r * 7) % 16);
+        for (auto& d : done)
+            d = 0;
+        pool.run(threads, [&](unsigned k) { done[k].fetch_add(1); });
+        for (unsigned k = 0; k < 16; ++k)
+            wrong += done[k].load() != (k < threads ? 1 : 0);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(pool.started(), 15u);
+
+    std::atomic<int> jobs{0};
+    std::vector<std::thread> callers;
+    for (int c = 0; c < 3; ++c)
+        callers.emplace_back([&] {
+            for (int r = 0; r < 200; ++r)
+                pool.run(5, [&](unsigned) { ++jobs; });
+        });
+    for (auto& t : callers)
+        t.join();
+    EXPECT_EQ(jobs.load(), 3 * 200 * 5);
 }
 
 // Commands come on several threads at once, as After Effects sends them:
