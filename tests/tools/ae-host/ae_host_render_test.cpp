@@ -353,9 +353,8 @@ TEST(AeHostRender, TheHostSendsOnlyWhatTheEffectDeclared)
     EXPECT_THROW(s.host.user_changed_param(*s.instance, probe_param_count), host_error);
 }
 
-// The host's threads: every job index of a run once, runs of changing
-// counts one after another (a thread beyond one run's count must not take
-// the next run's job twice), and runs from two callers at once.
+// The host's threads: every job index of a run once, over runs of
+// changing counts one after another, and runs from several callers at once.
 TEST(AeHostThreads, ThePoolRunsEveryJobOnceWhateverTheCountsAndCallers)
 {
     stand_in::worker_pool pool;
