@@ -17,7 +17,7 @@ namespace kl1::aex {
 
 namespace {
 
-// The Part's conversions, one pixel at a time (pixel_samples.h) or a run at
+// The conversions of each depth, one pixel at a time (pixel_samples.h) or a run at
 // a time (sample_runs.h), to the same bits: alpha first like float4.
 struct depth8 {
     using pixel = PF_Pixel8;
