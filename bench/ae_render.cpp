@@ -6,7 +6,12 @@
 // the OpenFX render's, and the threaded render at least 0.7 x cores faster
 // than one thread. Exits 1 when an aim is missed.
 //
-//   ae_render_bench.exe [--rounds N]
+//   ae_render_bench.exe [--rounds N] [--threads N] [--without-generic]
+//
+// --threads: the host's threads for the threaded render (default: one per
+// processor).
+// --without-generic: the host offers no iterate_generic, so the effect
+// renders through the host's per-pixel iterate (as in Premiere Pro).
 #include <windows.h>
 
 #include <cstdio>
@@ -33,9 +38,15 @@ constexpr int height = 2160;
 int main(int argc, char** argv)
 {
     int rounds = 5;
-    for (int i = 1; i + 1 < argc; i += 2)
-        if (std::string(argv[i]) == "--rounds")
-            rounds = std::max(1, std::atoi(argv[i + 1]));
+    bool generic = true;
+    unsigned threads = 0;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (std::string(argv[i]) == "--threads" && i + 1 < argc)
+            threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+        else if (std::string(argv[i]) == "--without-generic")
+            generic = false;
     // The OpenFX render on one thread, as the comparison is meant.
     velora_host::thread_suite().cpus = 1;
     try {
@@ -57,7 +68,9 @@ int main(int argc, char** argv)
         auto ofx_render = [&] { velora_host::expect_ok(ofx.render(*instance, &in, &out, in.bounds), "render action"); };
 
         // Velora.aex with the same look.
-        ae_host::effect_host ae(VELORA_AEX_PATH);
+        ae_host::host_config config;
+        config.offer_iterate_generic = generic;
+        ae_host::effect_host ae(VELORA_AEX_PATH, config);
         if (ae.global_setup() != 0 || ae.params_setup() != 0)
             throw stand_in::host_error("Velora.aex did not set up", stand_in::exit_plugin_failed);
         auto& effect = ae.new_instance();
@@ -69,24 +82,24 @@ int main(int argc, char** argv)
             || ae.change_parameter(effect, "LUT 2 Intensity", "60") != 0)
             throw stand_in::host_error("Velora.aex did not take the look", stand_in::exit_plugin_failed);
 
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned cores = threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
         bool met = true;
-        std::printf("3840 x 2160, median of %d rounds each, in turns with the OpenFX render (float, one thread):\n", rounds);
+        std::printf("3840 x 2160, median of %d rounds each, in turns: Velora.aex on one thread, the OpenFX render "
+                    "(float, one thread), Velora.aex on %u threads (%s):\n",
+                    rounds, cores, ae.config().offer_iterate_generic ? "bands over iterate_generic" : "the host's iterate");
         for (const int depth : {8, 16}) {
             effect.set_input(ae_host::world_from_picture(chart, depth));
             ae_host::world output(width, height, depth);
-            double one = 0, all = 0, ofx_ms = 0;
-            for (const unsigned threads : {1u, 0u}) {
-                auto ae_render = [&] {
-                    ae.config().iterate_threads = threads;
+            auto ae_render = [&](unsigned host_threads) {
+                return [&, host_threads] {
+                    ae.config().iterate_threads = host_threads;
                     ae.clear_records();
                     if (ae.render_frame(effect, output) != 0)
                         throw stand_in::host_error("Velora.aex did not render", stand_in::exit_plugin_failed);
                 };
-                const auto r = velora_bench::side_by_side(ae_render, ofx_render, rounds);
-                (threads == 1 ? one : all) = r.a_ms;
-                ofx_ms = r.b_ms;
-            }
+            };
+            const auto m = velora_bench::in_turns({ae_render(1), ofx_render, ae_render(cores)}, rounds);
+            const double one = m[0], ofx_ms = m[1], all = m[2];
             const double per_pixel = one / ofx_ms;
             const double speedup = one / all;
             std::printf("  Velora.aex %2d bits: %7.1f ms on 1 thread, %7.1f ms on %u; OpenFX %7.1f ms\n", depth, one,
@@ -94,6 +107,29 @@ int main(int argc, char** argv)
             std::printf("    one thread against OpenFX: %.2f (aim <= 1.25); threads %.1f x faster (aim >= %.1f)\n",
                         per_pixel, speedup, 0.7 * cores);
             met = met && per_pixel <= 1.25 && speedup >= 0.7 * cores;
+
+            // What of a frame is serial: frame set-up (the 23 host values
+            // copied in, the render table rebuilt) and set-down, beside the
+            // render command on all threads.
+            ae.config().iterate_threads = cores;
+            const auto parts = velora_bench::in_turns(
+                {[&] { ae.frame_setup(effect, output); }, [&] { ae.render(effect, output); },
+                 [&] { ae.frame_setdown(effect, output); }},
+                rounds);
+            std::printf("    on those threads: frame set-up %.2f ms, render %.2f ms, frame set-down %.2f ms\n", parts[0],
+                        parts[1], parts[2]);
+            // The render command's own cost on all threads, apart from the
+            // pixels: a frame of 64 x 64.
+            const auto full_input = effect.input();
+            effect.set_input(ae_host::world_from_picture(stand_in::make_test_chart(64, 64), depth));
+            ae_host::world small(64, 64, depth);
+            const auto fixed = velora_bench::in_turns(
+                {[&] { ae.frame_setup(effect, small); }, [&] { ae.render(effect, small); },
+                 [&] { ae.frame_setdown(effect, small); }},
+                rounds);
+            effect.set_input(full_input);
+            std::printf("    a 64 x 64 frame on those threads: render %.2f ms (what a frame costs besides its pixels)\n",
+                        fixed[1]);
         }
         ofx.destroy(*instance);
         return met ? 0 : 1;

@@ -29,17 +29,26 @@ inline double time_ms(const std::function<void()>& f)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One warm-up of each, then `rounds` timed pairs.
+// One warm-up of each, then `rounds` turns of all of them in order; the
+// median of each.
+inline std::vector<double> in_turns(const std::vector<std::function<void()>>& passes, int rounds)
+{
+    for (const auto& p : passes)
+        p();
+    std::vector<std::vector<double>> times(passes.size());
+    for (int i = 0; i < rounds; ++i)
+        for (std::size_t k = 0; k < passes.size(); ++k)
+            times[k].push_back(time_ms(passes[k]));
+    std::vector<double> medians;
+    for (const auto& t : times)
+        medians.push_back(median(t));
+    return medians;
+}
+
 inline pair_result side_by_side(const std::function<void()>& a, const std::function<void()>& b, int rounds)
 {
-    a();
-    b();
-    std::vector<double> ta, tb;
-    for (int i = 0; i < rounds; ++i) {
-        ta.push_back(time_ms(a));
-        tb.push_back(time_ms(b));
-    }
-    return {median(ta), median(tb)};
+    const auto m = in_turns({a, b}, rounds);
+    return {m[0], m[1]};
 }
 
 } // namespace velora_bench

@@ -18,6 +18,19 @@ if(VELORA_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# A source file of a wider instruction set chosen at run time (-mavx2,
+# -mavx512f): only such files may use its instructions, and none brings
+# fused multiply-add. mingw's GCC keeps the stack at 16 bytes and may still
+# spill 32- and 64-byte values with aligned moves, so the assembler makes
+# every such move an unaligned one.
+function(velora_wide_source file isa_option)
+  set(options -ffp-contract=off ${isa_option})
+  if(WIN32)
+    list(APPEND options -Wa,-muse-unaligned-vector-move)
+  endif()
+  set_source_files_properties(${file} PROPERTIES COMPILE_OPTIONS "${options}")
+endfunction()
+
 # Header-only {fmt} and RapidJSON, seen through the bootstrap's own folder.
 add_library(velora_thirdparty INTERFACE)
 target_include_directories(velora_thirdparty SYSTEM INTERFACE "${VELORA_DEPS}/include")

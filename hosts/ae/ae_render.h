@@ -1,5 +1,8 @@
-// The render's pixel pass: the per-pixel callbacks the host's iterate and
-// iterate16 call, and what they get as their refcon.
+// The render's pixel pass. Where the host offers iterate_generic (After
+// Effects), bands of rows go through the lookup kernel on the host's own
+// threads; otherwise (Premiere Pro, or a component without a published
+// render table) the host's iterate and iterate16 call the per-pixel
+// callbacks below. Both give the same bytes.
 #pragma once
 
 #include "hosts/common/pass_lookup.h"

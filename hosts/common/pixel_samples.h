@@ -105,6 +105,39 @@ struct real_samples {
     }
 };
 
+// After Effects samples, alpha first like float4: 8-bit v x (1/255) in and
+// x 255 out; 16-bit v x (1/32767) in and x 32767 out, on the host's
+// 0..32768 scale (a larger sample is not one the host can hand over and is
+// taken as 32768). Written truncated toward zero and unclamped, keeping the
+// low bits of the int32 (the lookup's results lie in the sample's range).
+struct ae_byte_samples {
+    static void read(const std::uint8_t* p, float4& px)
+    {
+        store(px, _mm_mul_ps(widen(bytes_of(p)), _mm_set1_ps(1.0f / 255.0f)));
+    }
+    static void write(std::uint8_t* p, const float4& px)
+    {
+        put_bytes(p, _mm_and_si128(_mm_cvttps_epi32(_mm_mul_ps(load(px), _mm_set1_ps(255.0f))), _mm_set1_epi32(0xFF)));
+    }
+};
+
+struct ae_word_samples {
+    static void read(const std::uint8_t* p, float4& px)
+    {
+        // SSE2 has no 32-bit minimum: 16-bit samples hold to 32768 as
+        // signed words do after a shift.
+        const __m128i v = words_of(p);
+        const __m128i over = _mm_cmpgt_epi32(v, _mm_set1_epi32(32768));
+        const __m128i held = _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, _mm_set1_epi32(32768)));
+        store(px, _mm_mul_ps(widen(held), _mm_set1_ps(1.0f / 32767.0f)));
+    }
+    static void write(std::uint8_t* p, const float4& px)
+    {
+        put_words(p, _mm_and_si128(_mm_cvttps_epi32(_mm_mul_ps(load(px), _mm_set1_ps(32767.0f))),
+                                   _mm_set1_epi32(0xFFFF)));
+    }
+};
+
 // Alpha-first layouts (the other hosts' frames and float4 itself), read only.
 template <typename Sample, int Scale>
 struct alpha_first_samples {

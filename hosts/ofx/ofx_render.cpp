@@ -12,6 +12,7 @@
 
 #include "core/framework/chost.h"
 #include "core/framework/log.h"
+#include "hosts/common/sample_runs.h"
 #include "hosts/ofx/ofx_editor_session.h"
 #include "hosts/ofx/ofx_instances.h"
 #include "hosts/ofx/ofx_parameter_sync.h"
@@ -89,26 +90,62 @@ struct area {
     std::int64_t x1, y1, x2, y2;
 };
 
-// Rows y1..y2 of the area: each run of pixels read and clamped, looked up
-// and written back, a few hundred at a time.
-template <typename In, typename Out>
-void process_rows(const host_image& src, const host_image& dst, const pass_lookup& lookup, const area& a,
-                  std::int64_t y1, std::int64_t y2)
+// A run of host samples into float4 pixels in [0, 1], and back.
+struct sample_io {
+    void (*read)(const std::uint8_t* in, float4* out, std::size_t n);
+    void (*write)(const float4* in, std::uint8_t* out, std::size_t n);
+};
+
+// Float samples are clamped as they are read: a NaN has no place in the
+// table and counts as 0. Integer samples divided by their largest value are
+// in [0, 1] already.
+void read_real(const std::uint8_t* in, float4* out, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i, in += 16) {
+        real_samples::read(in, out[i]);
+        store(out[i], saturate(load(out[i])));
+    }
+}
+
+void write_real(const float4* in, std::uint8_t* out, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i, out += 16)
+        real_samples::write(out, in[i]);
+}
+
+// The conversions of a pass between host images of these kinds; null
+// members for a kind that is none.
+sample_io io_for(sample_kind in, sample_kind out)
+{
+    const sample_runs& runs = chosen_sample_runs();
+    sample_io io{nullptr, nullptr};
+    switch (in) {
+    case sample_kind::byte: io.read = runs.read_rgba8; break;
+    case sample_kind::word: io.read = runs.read_rgba16; break;
+    case sample_kind::real: io.read = read_real; break;
+    default: break;
+    }
+    switch (out) {
+    case sample_kind::byte: io.write = runs.write_rgba8; break;
+    case sample_kind::word: io.write = runs.write_rgba16; break;
+    case sample_kind::real: io.write = write_real; break;
+    default: break;
+    }
+    return io;
+}
+
+// Rows y1..y2 of the area: each run of pixels read, looked up and written
+// back, a few hundred at a time.
+void process_rows(const sample_io& io, const host_image& src, const host_image& dst, const pass_lookup& lookup,
+                  const area& a, std::int64_t y1, std::int64_t y2)
 {
     float4 pixels[pass_chunk];
     for (std::int64_t y = y1; y < y2; ++y) {
         for (std::int64_t x0 = a.x1; x0 < a.x2; x0 += static_cast<std::int64_t>(pass_chunk)) {
             const auto n = static_cast<std::size_t>(std::min<std::int64_t>(a.x2 - x0, pass_chunk));
-            const std::uint8_t* s = src.at(x0, y);
-            for (std::size_t i = 0; i < n; ++i, s += src.pixel_bytes) {
-                In::read(s, pixels[i]);
-                // Lanes into [0, 1]; a NaN has no place in the table and counts as 0.
-                store(pixels[i], saturate(load(pixels[i])));
-            }
+            io.read(src.at(x0, y), pixels, n);
             lookup(x0, y, pixels, pixels, n);
-            std::uint8_t* d = dst.at(x0, y);
-            for (std::size_t i = 0; i < n; ++i, d += dst.pixel_bytes)
-                Out::write(d, pixels[i]);
+            io.write(pixels, dst.at(x0, y), n);
         }
     }
 }
@@ -119,35 +156,11 @@ constexpr std::int64_t band_rows = 8;
 constexpr std::int64_t threaded_pixels = 1 << 16;
 constexpr std::int64_t max_threads = 256;
 
-using rows_function = void (*)(const host_image&, const host_image&, const pass_lookup&, const area&, std::int64_t,
-                               std::int64_t);
-
-template <typename In>
-rows_function rows_from(sample_kind out)
-{
-    switch (out) {
-    case sample_kind::byte: return process_rows<In, byte_samples>;
-    case sample_kind::word: return process_rows<In, word_samples>;
-    case sample_kind::real: return process_rows<In, real_samples>;
-    default: return nullptr;
-    }
-}
-
-rows_function rows_for(sample_kind in, sample_kind out)
-{
-    switch (in) {
-    case sample_kind::byte: return rows_from<byte_samples>(out);
-    case sample_kind::word: return rows_from<word_samples>(out);
-    case sample_kind::real: return rows_from<real_samples>(out);
-    default: return nullptr;
-    }
-}
-
 // A pass split into bands of rows over the host's threads. Every band looks
 // up through the one lookup of the pass, so the pixels are those of one
 // thread.
 struct banded_pass {
-    rows_function rows;
+    sample_io io;
     const host_image& src;
     const host_image& dst;
     const pass_lookup& lookup;
@@ -162,7 +175,7 @@ struct banded_pass {
             const std::int64_t y = next_row.fetch_add(band_rows);
             if (y >= a.y2)
                 return;
-            rows(src, dst, lookup, a, y, std::min(y + band_rows, a.y2));
+            process_rows(io, src, dst, lookup, a, y, std::min(y + band_rows, a.y2));
         }
     }
 };
@@ -208,11 +221,11 @@ void process_pixels(const host_image& src, const host_image& dst, icomponent_v1&
         std::min<std::int64_t>({window.x2, src.bounds.x2, dst.bounds.x2}),
         std::min<std::int64_t>({window.y2, src.bounds.y2, dst.bounds.y2}),
     };
-    const rows_function rows = rows_for(src.kind, dst.kind);
-    if (a.x1 >= a.x2 || a.y1 >= a.y2 || rows == nullptr)
+    const sample_io io = io_for(src.kind, dst.kind);
+    if (a.x1 >= a.x2 || a.y1 >= a.y2 || io.read == nullptr || io.write == nullptr)
         return;
     const pass_lookup lookup(component);
-    banded_pass pass{rows, src, dst, lookup, a, {a.y1}, {}, {}};
+    banded_pass pass{io, src, dst, lookup, a, {a.y1}, {}, {}};
     const unsigned threads = lookup.has_table() ? threads_for(a) : 1;
     if (threads > 1) {
         // The host's threads take bands as they come free; what they leave

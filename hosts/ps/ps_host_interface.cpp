@@ -119,51 +119,46 @@ std::shared_ptr<image> make_image(std::int64_t w, std::int64_t h)
     return std::make_shared<image>(w, h, pixel_argb32f);
 }
 
-inline float value_of(std::uint8_t v) { return photoshop::from_8bit(v); }
-inline float value_of(std::uint16_t v) { return photoshop::from_16bit(v); }
-inline float weight_of(std::uint8_t v) { return photoshop::mask_from_8bit(v); }
-inline float weight_of(std::uint16_t v) { return photoshop::mask_from_16bit(v); }
-inline void store(float v, std::uint8_t& out) { out = photoshop::to_8bit(v); }
-inline void store(float v, std::uint16_t& out) { out = photoshop::to_16bit(v); }
-
-// The channel buffers (by lane) and the selection into the source and mask
-// images: mask = (m, m, m, m), source = (m or the alpha channel, red,
-// green, blue).
-template <typename Sample, typename MaskSample>
-void fill_images(const std::uint8_t* const (&by_lane)[4], const std::uint8_t* mask_buffer, image& source, image& mask)
+// Whether a read may take over the buffer of the image it replaces:
+// nothing else holds that image and its layout is the one a read makes. A
+// 6000 x 4000 document's three images are over a gigabyte, and fresh pages
+// cost more than the passes over them.
+bool reusable(const std::shared_ptr<image>& old, std::int64_t w, std::int64_t h)
 {
-    const auto* lane_a = reinterpret_cast<const Sample*>(by_lane[0]);
-    const auto* lane_r = reinterpret_cast<const Sample*>(by_lane[1]);
-    const auto* lane_g = reinterpret_cast<const Sample*>(by_lane[2]);
-    const auto* lane_b = reinterpret_cast<const Sample*>(by_lane[3]);
-    const auto* m = reinterpret_cast<const MaskSample*>(mask_buffer);
-    const std::int64_t w = source.width;
-    for (std::int64_t y = 0; y < source.height; ++y) {
-        auto* s = reinterpret_cast<float4*>(source.row(y));
-        auto* k = reinterpret_cast<float4*>(mask.row(y));
-        const auto base = static_cast<std::size_t>(y * w);
-        for (std::int64_t x = 0; x < w; ++x) {
-            const std::size_t i = base + static_cast<std::size_t>(x);
-            const float weight = weight_of(m[i]);
-            k[x] = {weight, weight, weight, weight};
-            s[x] = {lane_a != nullptr ? value_of(lane_a[i]) : weight, lane_r != nullptr ? value_of(lane_r[i]) : 0.0f,
-                    lane_g != nullptr ? value_of(lane_g[i]) : 0.0f, lane_b != nullptr ? value_of(lane_b[i]) : 0.0f};
-        }
-    }
+    return old && old.use_count() == 1 && old->owns_pixels && old->pixels != nullptr && old->width == w
+           && old->height == h && old->pixel_type == pixel_argb32f && old->stride == w * 16 && !old->bottom_up;
 }
 
-// One lane of the result image into a channel buffer at the depth's scale.
-template <typename Sample>
-void take_lane(const image& result, int lane, std::uint8_t* buffer)
+// The new images of a read: those whose predecessors are reusable take
+// their buffers over (the result's cleared, as a new image's is), the
+// others are made. Everything that can fail happens before anything of the
+// old images changes.
+std::array<std::shared_ptr<image>, 3> images_for(std::array<std::shared_ptr<image>*, 3> old, std::int64_t w,
+                                                 std::int64_t h, std::size_t cleared)
 {
-    auto* out = reinterpret_cast<Sample*>(buffer);
-    const std::int64_t w = result.width;
-    for (std::int64_t y = 0; y < result.height; ++y) {
-        const auto* r = reinterpret_cast<const float*>(result.row(y));
-        Sample* row = out + y * w;
-        for (std::int64_t x = 0; x < w; ++x)
-            store(r[4 * x + lane], row[x]);
+    std::array<std::shared_ptr<image>, 3> fresh;
+    bool reuse[3];
+    for (std::size_t k = 0; k < 3; ++k) {
+        reuse[k] = reusable(*old[k], w, h);
+        fresh[k] = reuse[k] ? std::make_shared<image>() : make_image(w, h);
     }
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!reuse[k])
+            continue;
+        image& from = **old[k];
+        image& to = *fresh[k];
+        to.pixels = from.pixels;
+        to.owns_pixels = true;
+        to.width = w;
+        to.height = h;
+        to.stride = from.stride;
+        to.pixel_type = pixel_argb32f;
+        from.pixels = nullptr;
+        from.owns_pixels = false;
+        if (k == cleared)
+            std::memset(to.pixels, 0, static_cast<std::size_t>(w * h * 16));
+    }
+    return fresh;
 }
 
 } // namespace
@@ -257,9 +252,6 @@ bool ps_host_interface::read_source(Globals* g, bool preview)
         }
     }
 
-    auto source = make_image(w, h);
-    auto result = make_image(w, h);
-    auto mask = make_image(w, h);
     const auto pixels = static_cast<std::size_t>(w * h);
 
     // The selection, at its own depth when that is 16 bits, else as bytes.
@@ -333,17 +325,16 @@ bool ps_host_interface::read_source(Globals* g, bool preview)
 
     // The buffers by the lane they go to; a lane no channel goes to stays
     // 0, and alpha is the selection unless an alpha channel comes.
-    const std::uint8_t* by_lane[4] = {nullptr, nullptr, nullptr, nullptr};
+    photoshop::channel_run run;
     for (std::size_t c = 0; c < buffers.size(); ++c)
-        by_lane[lanes[c]] = buffers[c]->data();
-    if (list->bytes == 2) {
-        if (mask_bytes == 2)
-            fill_images<std::uint16_t, std::uint16_t>(by_lane, mask_buffer.data(), *source, *mask);
-        else
-            fill_images<std::uint16_t, std::uint8_t>(by_lane, mask_buffer.data(), *source, *mask);
-    } else {
-        fill_images<std::uint8_t, std::uint8_t>(by_lane, mask_buffer.data(), *source, *mask);
-    }
+        run.lane[lanes[c]] = buffers[c]->data();
+    run.bytes = list->bytes;
+    run.mask = mask_buffer.data();
+    run.mask_bytes = mask_bytes;
+    auto [source, result, mask] = images_for({&source_image, &result_image, &mask_image}, w, h, 1);
+    for (std::int64_t y = 0; y < h; ++y)
+        photoshop::fill_pixels(run, static_cast<std::size_t>(y * w), static_cast<std::size_t>(w),
+                               reinterpret_cast<float4*>(source->row(y)), reinterpret_cast<float4*>(mask->row(y)));
     source_image = std::move(source);
     result_image = std::move(result);
     mask_image = std::move(mask);
@@ -443,12 +434,13 @@ bool ps_host_interface::write_result(Globals* g)
     for (std::size_t c = 0; c < write_ports.size(); ++c)
         buffers.push_back(
             std::make_unique<photoshop::host_buffer>(g->buffer, static_cast<std::uint64_t>(pixels) * list->bytes));
-    for (std::size_t c = 0; c < buffers.size(); ++c) {
-        if (list->bytes == 2)
-            take_lane<std::uint16_t>(*result_image, lanes[c], buffers[c]->data());
-        else
-            take_lane<std::uint8_t>(*result_image, lanes[c], buffers[c]->data());
-    }
+    std::vector<std::uint8_t*> outs;
+    for (const auto& b : buffers)
+        outs.push_back(b->data());
+    for (std::int64_t y = 0; y < h; ++y)
+        photoshop::take_pixels(reinterpret_cast<const float4*>(result_image->row(y)), lanes.data(), outs.data(),
+                               static_cast<int>(outs.size()), list->bytes, static_cast<std::size_t>(y * w),
+                               static_cast<std::size_t>(w));
     for (std::size_t c = 0; c < write_ports.size(); ++c) {
         ps::VRect written = list->bounds;
         const ps::PixelMemoryDesc memory = memory_of(buffers[c]->data(), w, list->depth);

@@ -3,6 +3,8 @@
 // size, and the render under the selection.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +52,46 @@ inline float& lane_of(float4& p, int lane)
 // 2 each) into `out` (w x h): (a + b + c + d) >> 2.
 void average_2x2(const std::uint8_t* twice, std::uint8_t* out, std::int64_t w, std::int64_t h, int bytes);
 
+// Where the samples of one run of pixels come from: each lane's channel (8-
+// or 16-bit samples, `bytes` each; null: no channel goes to that lane) and
+// the selection (`mask_bytes` each).
+struct channel_run {
+    const std::uint8_t* lane[4] = {nullptr, nullptr, nullptr, nullptr};
+    int bytes = 1;
+    const std::uint8_t* mask = nullptr;
+    int mask_bytes = 1;
+};
+
+// n pixels of the channels and the selection from sample `first` on, as
+// floats: mask = (m, m, m, m) with m the selection's weight; source = (the
+// alpha channel or m, red, green, blue), a lane without a channel 0. Four
+// pixels a register; each lane gets exactly from_8bit / from_16bit and
+// mask_from_8bit / mask_from_16bit of its sample.
+void fill_pixels(const channel_run& run, std::size_t first, std::size_t n, float4* source, float4* mask);
+
+// n pixels' lanes into the channel buffers out[c] (from sample `first`
+// on), lanes[c] the lane of channel c: to_8bit / to_16bit of each value,
+// exactly, four pixels a register.
+void take_pixels(const float4* result, const int* lanes, std::uint8_t* const* out, int channels, int bytes,
+                 std::size_t first, std::size_t n);
+
+// The lookup's input: Photoshop's samples read within [-1/65535, 1];
+// anything a broken host hands beyond that is looked up at the nearest edge
+// (NaN at the lower one).
+inline __m128 hold(__m128 v)
+{
+    // max gives its second operand for a NaN.
+    return _mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-1.0f / 65535.0f)), _mm_set1_ps(1.0f));
+}
+
+// in + (out - in) x mask lane by lane; with a mask of 1 in every lane, out
+// itself (the expression would round again).
+inline __m128 blend(__m128 in, __m128 out, __m128 mask)
+{
+    const __m128 mixed = _mm_add_ps(in, _mm_mul_ps(_mm_sub_ps(out, in), mask));
+    return _mm_movemask_ps(_mm_cmpeq_ps(mask, _mm_set1_ps(1.0f))) == 0xF ? out : mixed;
+}
+
 // One pass of the render: result = in + (out - in) x mask, lane by lane,
 // where out is what the lookup gives for in; with a mask of 1 the result is
 // out itself and with 0 the source itself. lookup(x0, row, in, out, n)
@@ -61,10 +103,6 @@ void blend_pass(const image& source, const image& mask, image& result, const Loo
     const auto row_of = [](const image& im, std::int64_t i) {
         return reinterpret_cast<float4*>(im.row(im.bottom_up ? im.height - 1 - i : i));
     };
-    // Photoshop's samples read within [-1/65535, 1]; anything a broken
-    // host hands beyond that is looked up at the nearest edge.
-    constexpr float lowest = -1.0f / 65535.0f;
-    const auto hold = [](float v) { return v > lowest ? (v < 1.0f ? v : 1.0f) : lowest; };
     float4 in[pass_chunk];
     float4 out[pass_chunk];
     for (std::int64_t i = 0; i < source.height; ++i) {
@@ -73,22 +111,12 @@ void blend_pass(const image& source, const image& mask, image& result, const Loo
         float4* r = row_of(result, i);
         for (std::int64_t x0 = 0; x0 < source.width; x0 += static_cast<std::int64_t>(pass_chunk)) {
             const auto n = static_cast<std::size_t>(std::min<std::int64_t>(source.width - x0, pass_chunk));
-            for (std::size_t k = 0; k < n; ++k) {
-                const float4 p = s[x0 + k];
-                in[k] = {hold(p.a), hold(p.r), hold(p.g), hold(p.b)};
-            }
+            for (std::size_t k = 0; k < n; ++k)
+                _mm_store_ps(&in[k].a, hold(_mm_loadu_ps(&s[x0 + k].a)));
             lookup(x0, i, in, out, n);
-            for (std::size_t k = 0; k < n; ++k) {
-                const float4 p = s[x0 + k];
-                const float4 w = m[x0 + k];
-                const float4 o = out[k];
-                if (w.a == 1.0f && w.r == 1.0f && w.g == 1.0f && w.b == 1.0f) {
-                    r[x0 + k] = o;
-                } else {
-                    r[x0 + k] = {p.a + (o.a - p.a) * w.a, p.r + (o.r - p.r) * w.r, p.g + (o.g - p.g) * w.g,
-                                 p.b + (o.b - p.b) * w.b};
-                }
-            }
+            for (std::size_t k = 0; k < n; ++k)
+                _mm_storeu_ps(&r[x0 + k].a,
+                              blend(_mm_loadu_ps(&s[x0 + k].a), _mm_load_ps(&out[k].a), _mm_loadu_ps(&m[x0 + k].a)));
         }
         if (!after_row(i))
             return;

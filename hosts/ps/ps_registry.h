@@ -15,7 +15,8 @@ ps::int32 load_state_from_registry(icomponent_v1* component, const ps::SPBasicSu
 // 0 or the first error of the host's suites.
 ps::int32 save_state_to_registry(icomponent_v1* component, const ps::SPBasicSuite* basic);
 
-// The Part's operations, with the current call's basic suite and component.
+// The filter's named operations, with the current call's basic suite and
+// component.
 ps::int32 LoadStateFromRegistry(Globals* g);
 ps::int32 SaveStateToRegistry(Globals* g);
 

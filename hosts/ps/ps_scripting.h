@@ -40,7 +40,7 @@ ps::int32 read_script_params(icomponent_v1& component, ps::PIDescriptorParameter
 ps::int32 write_script_params(icomponent_v1& component, ps::PIDescriptorParameters* parameters,
                               const handle_procs& procs);
 
-// The Part's operations on the current call's globals.
+// The filter's named operations on the current call's globals.
 ps::int32 ReadScriptParams(Globals* g);
 ps::int32 WriteScriptParams(Globals* g);
 

@@ -507,6 +507,11 @@ struct PF_InData;
 
 using PF_IteratePixel8Func = PF_Err (*)(void* refcon, A_long x, A_long y, PF_Pixel* in, PF_Pixel* out);
 using PF_IteratePixel16Func = PF_Err (*)(void* refcon, A_long x, A_long y, PF_Pixel16* in, PF_Pixel16* out);
+// iterate_generic's function: iteration i of `iterations`, on the host's
+// thread `thread_index` (abort and progress only from thread index 0).
+using PF_IterateGenericFunc = PF_Err (*)(void* refcon, A_long thread_index, A_long i, A_long iterations);
+// iterate_generic's count for one call on each of the host's processors.
+inline constexpr A_long PF_Iterations_ONCE_PER_PROCESSOR = -1;
 
 struct PF_InteractCallbacks {
     PF_Err (*checkout_param)(PF_ProgPtr effect_ref, PF_ParamIndex index, A_long what_time, A_long time_step,
@@ -585,7 +590,7 @@ struct PF_UtilCallbacks {
     PF_Err (*get_platform_data)(PF_ProgPtr effect_ref, PF_PlatDataID which, void* data);
     A_HandleSize (*host_get_handle_size)(PF_Handle handle);
     void* iterate_origin_non_clip_src;
-    void* iterate_generic;
+    PF_Err (*iterate_generic)(A_long iterations, void* refcon, PF_IterateGenericFunc fn);
     PF_Err (*host_resize_handle)(A_HandleSize new_size, PF_Handle* handle);
     void* subpixel_sample16;
     void* area_sample16;
@@ -696,4 +701,5 @@ static_assert(sizeof(PF_ANSICallbacks) == 160);
 static_assert(offsetof(PF_UtilCallbacks, iterate) == 11 * 8);
 static_assert(offsetof(PF_UtilCallbacks, host_new_handle) == 20 * 8);
 static_assert(offsetof(PF_UtilCallbacks, ansi) == 26 * 8);
+static_assert(offsetof(PF_UtilCallbacks, iterate_generic) == 26 * 8 + sizeof(PF_ANSICallbacks) + sizeof(PF_ColorCallbacks) + 3 * 8);
 #endif

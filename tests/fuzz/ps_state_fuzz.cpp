@@ -5,7 +5,7 @@
 // over a small document. The first input byte chooses the reader; a real
 // state (slots loaded) is cut and edited by the rest of the input, or the
 // rest is taken as a file's text. Every run must end in success or in the
-// Part's code, and a failed run must leave the component and the document
+// filter's own error code, and a failed run must leave the component and the document
 // as they were, with no descriptor, buffer or handle left over.
 #include <cstddef>
 #include <cstdint>

@@ -92,6 +92,15 @@ struct iterate_record {
     PF_Err result = 0;
 };
 
+// One iterate_generic call: how many iterations it was asked for
+// (PF_Iterations_ONCE_PER_PROCESSOR: one per thread) and how many calls of
+// the effect's function each thread index made.
+struct generic_iteration_record {
+    A_long iterations = 0;
+    std::map<A_long, A_long> calls_by_thread_index;
+    PF_Err result = 0;
+};
+
 struct progress_report {
     A_long current = 0, total = 0;
     bool from_effect = false;       // the effect's own progress call, not iterate's
@@ -100,7 +109,8 @@ struct progress_report {
 // How the host behaves; set before loading or between commands.
 struct host_config {
     host_app app = host_app::after_effects;
-    unsigned iterate_threads = 0;   // 0: one per processor
+    unsigned iterate_threads = 0;   // iterate's and iterate_generic's threads; 0: one per processor
+    bool offer_iterate_generic = true;   // After Effects only: Premiere Pro never offers it
     A_long row_padding = 16;        // bytes after each row of the worlds the host makes
     A_long current_time = 0, time_step = 1, time_scale = 30, total_time = 300;
     A_long layer_width = 1920, layer_height = 1080;   // in_data's size when an instance has no input
@@ -117,6 +127,7 @@ struct host_faults {
     PF_Err iterate_error = 0;       // iterate and iterate16 stop with this error (PF_Interrupt_CANCEL: an interrupt)...
     A_long iterate_error_after_rows = 0;   // ...once this many rows are done
     bool interrupt = false;         // abort and progress report PF_Interrupt_CANCEL; iterate stops with it
+    PF_Err generic_error = 0;       // iterate_generic fails with this before it calls the effect
     bool fail_effect_refs = false;  // AEGP_GetNewEffectForEffect fails
     bool fail_layer_renders = false;   // AEGP_RenderAndCheckoutLayerFrame fails
     bool fail_checkouts = false;    // checkout_param fails
@@ -264,6 +275,7 @@ public:
     std::vector<stream_write> stream_writes() const;
     std::vector<param_ui_update> param_ui_updates() const;
     std::vector<iterate_record> iterations() const;
+    std::vector<generic_iteration_record> generic_iterations() const;
     std::vector<progress_report> progress() const;
     std::vector<refusal> refusals() const;
     std::size_t refusal_count() const;

@@ -211,10 +211,22 @@ PF_Err cb_checkin_param(PF_ProgPtr effect_ref, PF_ParamDef* param)
     return PF_Err_BAD_CALLBACK_PARAM;
 }
 
+// Inside iterate_generic only thread index 0 may ask for the user's
+// interrupt or report progress.
+bool outside_thread_zero(host_state& s, const char* call, const command_context* c)
+{
+    const A_long k = host_state::generic_thread_index;
+    if (k <= 0)
+        return false;
+    s.refuse(call, "called from iterate_generic's thread index " + std::to_string(k) + "; only thread index 0 may", c);
+    return true;
+}
+
 PF_Err cb_abort(PF_ProgPtr effect_ref)
 {
     AE_HOST_OR(PF_Err_BAD_CALLBACK_PARAM);
-    if (s->context_of(effect_ref, "abort") == nullptr)
+    const command_context* c = s->context_of(effect_ref, "abort");
+    if (c == nullptr || outside_thread_zero(*s, "abort", c))
         return PF_Err_BAD_CALLBACK_PARAM;
     return s->faults.interrupt ? PF_Interrupt_CANCEL : PF_Err_NONE;
 }
@@ -222,7 +234,8 @@ PF_Err cb_abort(PF_ProgPtr effect_ref)
 PF_Err cb_progress(PF_ProgPtr effect_ref, A_long current, A_long total)
 {
     AE_HOST_OR(PF_Err_BAD_CALLBACK_PARAM);
-    if (s->context_of(effect_ref, "progress") == nullptr)
+    const command_context* c = s->context_of(effect_ref, "progress");
+    if (c == nullptr || outside_thread_zero(*s, "progress", c))
         return PF_Err_BAD_CALLBACK_PARAM;
     s->progress.push_back({current, total, true});
     return s->faults.interrupt ? PF_Interrupt_CANCEL : PF_Err_NONE;
@@ -377,14 +390,8 @@ PF_Err iterate_any(PF_InData* in_data, A_long progress_base, A_long progress_fin
         rows_by_thread[GetCurrentThreadId()] += mine;
     };
 
-    if (columns > 0) {
-        std::vector<std::thread> pool;
-        for (unsigned k = 1; k < threads; ++k)
-            pool.emplace_back(band, k, false);
-        band(0, true);
-        for (auto& t : pool)
-            t.join();
-    }
+    if (columns > 0)
+        s->pool.run(threads, [&](unsigned k) { band(k, k == 0); });
     const PF_Err result = failure.load();
     if (result == PF_Err_NONE && (reports.empty() || reports.back().current != progress_final))
         reports.push_back({progress_final, progress_final, false});
@@ -412,6 +419,72 @@ PF_Err cb_iterate16(PF_InData* in_data, A_long base, A_long final, PF_EffectWorl
                     void* refcon, PF_IteratePixel16Func fn, PF_EffectWorld* dst)
 {
     return iterate_any<PF_Pixel16>(in_data, base, final, src, area, refcon, fn, dst, 16, "iterate16");
+}
+
+// As After Effects runs it: `iterations` calls of fn spread over the host's
+// threads (PF_Iterations_ONCE_PER_PROCESSOR: one on each, i the thread's
+// index), thread index 0 on the calling thread; the first error stops what
+// has not started and is the result.
+PF_Err cb_iterate_generic(A_long iterations, void* refcon, PF_IterateGenericFunc fn)
+{
+    host_state* s = host();
+    if (s == nullptr)
+        return PF_Err_BAD_CALLBACK_PARAM;
+    unsigned threads = 1;
+    PF_Err fault = PF_Err_NONE;
+    {
+        std::lock_guard<std::recursive_mutex> lock(s->mutex);
+        const command_context* c = host_state::calling;
+        if (c == nullptr) {
+            s->refuse("iterate_generic", "called outside a command, or on another thread than the command's");
+            return PF_Err_BAD_CALLBACK_PARAM;
+        }
+        if (host_state::generic_thread_index >= 0 || fn == nullptr || iterations < PF_Iterations_ONCE_PER_PROCESSOR) {
+            s->refuse("iterate_generic", fn == nullptr ? "the function is null"
+                                         : iterations < PF_Iterations_ONCE_PER_PROCESSOR
+                                             ? "a count of " + std::to_string(iterations) + " iterations"
+                                             : "called from inside iterate_generic",
+                      c);
+            return PF_Err_BAD_CALLBACK_PARAM;
+        }
+        threads = s->config.iterate_threads != 0 ? s->config.iterate_threads
+                                                 : std::max(1u, std::thread::hardware_concurrency());
+        fault = s->faults.generic_error;
+    }
+    const bool once_each = iterations == PF_Iterations_ONCE_PER_PROCESSOR;
+    const A_long count = once_each ? static_cast<A_long>(threads) : iterations;
+    threads = static_cast<unsigned>(std::clamp<A_long>(count, 1, static_cast<A_long>(threads)));
+    std::atomic<PF_Err> failure{fault};
+    std::atomic<A_long> next{0};
+    std::vector<A_long> calls(threads, 0);
+
+    auto worker = [&](unsigned k) {
+        host_state::generic_thread_index = static_cast<A_long>(k);
+        for (bool first = true; failure.load() == PF_Err_NONE; first = false) {
+            const A_long i = once_each ? (first ? static_cast<A_long>(k) : count) : next.fetch_add(1);
+            if (i >= count)
+                break;
+            ++calls[k];
+            if (const PF_Err e = fn(refcon, static_cast<A_long>(k), i, count); e != PF_Err_NONE) {
+                PF_Err none = PF_Err_NONE;
+                failure.compare_exchange_strong(none, e);
+            }
+        }
+        host_state::generic_thread_index = -1;
+    };
+    if (fault == PF_Err_NONE && count > 0)
+        s->pool.run(threads, worker);
+
+    const PF_Err result = failure.load();
+    std::lock_guard<std::recursive_mutex> lock(s->mutex);
+    generic_iteration_record record;
+    record.iterations = iterations;
+    for (unsigned k = 0; k < threads; ++k)
+        if (calls[k] != 0)
+            record.calls_by_thread_index[static_cast<A_long>(k)] = calls[k];
+    record.result = result;
+    s->generic_iterations.push_back(record);
+    return result;
 }
 
 // ---- platform data
@@ -589,10 +662,12 @@ void host_state::dispose_handle_block(handle_block& b)
 
 const PF_ANSICallbacks& ansi_callbacks() { return ansi_table; }
 
-PF_UtilCallbacks make_util_callbacks()
+PF_UtilCallbacks make_util_callbacks(const host_config& config)
 {
     PF_UtilCallbacks u{};
     u.iterate = cb_iterate;
+    if (config.app == host_app::after_effects && config.offer_iterate_generic)
+        u.iterate_generic = cb_iterate_generic;
     u.new_world = cb_new_world;
     u.dispose_world = cb_dispose_world;
     u.host_new_handle = cb_new_handle;

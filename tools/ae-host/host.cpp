@@ -11,6 +11,7 @@ namespace ae_host {
 
 std::atomic<host_state*> host_state::current{nullptr};
 thread_local const command_context* host_state::calling = nullptr;
+thread_local A_long host_state::generic_thread_index = -1;
 
 namespace {
 
@@ -281,7 +282,7 @@ PF_Err host_state::run(PF_Cmd cmd, int instance_id, const command_options& o, wo
     const std::shared_ptr<world> input_hold = inst != nullptr ? inst->input : nullptr;
     const world* input = input_hold.get();
     PF_InteractCallbacks inter = make_interact_callbacks();
-    PF_UtilCallbacks utils = make_util_callbacks();
+    PF_UtilCallbacks utils = make_util_callbacks(config);
     PF_InData in = make_in_data(o, inst, input);
     in.inter = inter;
     in.utils = &utils;
@@ -714,6 +715,11 @@ std::vector<command_record> effect_host::history() const { AE_HOST_LOCKED; retur
 std::vector<stream_write> effect_host::stream_writes() const { AE_HOST_LOCKED; return state_->stream_writes; }
 std::vector<param_ui_update> effect_host::param_ui_updates() const { AE_HOST_LOCKED; return state_->ui_updates; }
 std::vector<iterate_record> effect_host::iterations() const { AE_HOST_LOCKED; return state_->iterations; }
+std::vector<generic_iteration_record> effect_host::generic_iterations() const
+{
+    AE_HOST_LOCKED;
+    return state_->generic_iterations;
+}
 std::vector<progress_report> effect_host::progress() const { AE_HOST_LOCKED; return state_->progress; }
 std::vector<refusal> effect_host::refusals() const { AE_HOST_LOCKED; return state_->refusals; }
 std::size_t effect_host::refusal_count() const { AE_HOST_LOCKED; return state_->refusals.size(); }
@@ -773,6 +779,7 @@ void effect_host::clear_records()
     state_->stream_writes.clear();
     state_->ui_updates.clear();
     state_->iterations.clear();
+    state_->generic_iterations.clear();
     state_->progress.clear();
     state_->refusals.clear();
     state_->color_transforms = 0;

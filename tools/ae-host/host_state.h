@@ -17,6 +17,7 @@
 
 #include "tools/ae-host/ae_host.h"
 #include "tools/ae-host/main_window.h"
+#include "tools/host-common/worker_pool.h"
 
 namespace ae_host {
 
@@ -171,6 +172,9 @@ struct host_state {
     // The command the calling thread is running (for the calls that carry
     // no effect_ref), or null.
     static thread_local const command_context* calling;
+    // The thread index of the iterate_generic call the calling thread runs,
+    // or -1.
+    static thread_local A_long generic_thread_index;
 
     explicit host_state(effect_host& owner) : owner(owner) {}
 
@@ -218,12 +222,15 @@ struct host_state {
     char view_token = 0;
 
     main_window_thread window;
+    // The threads of iterate, iterate16 and iterate_generic.
+    stand_in::worker_pool pool;
 
     // Records
     std::vector<command_record> history;
     std::vector<stream_write> stream_writes;
     std::vector<param_ui_update> ui_updates;
     std::vector<iterate_record> iterations;
+    std::vector<generic_iteration_record> generic_iterations;
     std::vector<progress_report> progress;
     std::vector<refusal> refusals;
 
@@ -286,7 +293,10 @@ T* live_object(host_state& s, const object_table<T>& table, const void* h, const
 
 // The tables the effect gets.
 const SPBasicSuite* basic_suite();
-PF_UtilCallbacks make_util_callbacks();
+// After Effects offers iterate_generic (unless the configuration withholds
+// it); Premiere Pro's utility callbacks leave it null, as the published
+// interface promises it only in After Effects.
+PF_UtilCallbacks make_util_callbacks(const host_config& config);
 PF_InteractCallbacks make_interact_callbacks();
 const PF_ANSICallbacks& ansi_callbacks();
 extern const PF_HandleSuite1 handle_suite_table;   // the utility callbacks' handle functions

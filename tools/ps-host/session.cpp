@@ -1,5 +1,7 @@
 #include "tools/ps-host/session.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,23 @@ namespace {
 session* current = nullptr;
 
 constexpr std::int32_t max_handle_size = std::int32_t{1} << 30;
+// 16-bit samples held to Photoshop's white, 32768: eight at a time (a
+// minimum of unsigned words from a saturating subtraction, which SSE2 has).
+void hold_to_white(std::vector<std::uint16_t>& row)
+{
+    std::size_t i = 0;
+    const __m128i white = _mm_set1_epi16(static_cast<short>(32768));
+    for (; i + 8 <= row.size(); i += 8) {
+        auto* p = reinterpret_cast<__m128i*>(row.data() + i);
+        const __m128i v = _mm_loadu_si128(p);
+        _mm_storeu_si128(p, _mm_sub_epi16(v, _mm_subs_epu16(v, white)));
+    }
+    for (; i < row.size(); ++i)
+        row[i] = std::min<std::uint16_t>(row[i], 32768);
+}
+
+// The most disposed buffers keep for reuse.
+constexpr std::uint64_t spare_budget = std::uint64_t{1} << 30;
 
 bool same_name(const char* a, const char* b) { return a != nullptr && b != nullptr && std::strcmp(a, b) == 0; }
 
@@ -192,7 +211,14 @@ struct session::callbacks {
             size = minimum;
         if (size > s().options.buffer_budget || size > std::numeric_limits<std::size_t>::max() - 16)
             return nullptr;
-        void* p = std::malloc(static_cast<std::size_t>(std::max<std::uint64_t>(size, 1)));
+        void* p = nullptr;
+        if (const auto spare = s().spare_buffers_.find(size); spare != s().spare_buffers_.end()) {
+            p = spare->second;
+            s().spare_bytes_ -= size;
+            s().spare_buffers_.erase(spare);
+        } else {
+            p = std::malloc(static_cast<std::size_t>(std::max<std::uint64_t>(size, 1)));
+        }
         if (p == nullptr)
             return nullptr;
         // A filter must not take a buffer's bytes for zeros.
@@ -227,7 +253,12 @@ struct session::callbacks {
             ++s().misuse;
             return;
         }
-        std::free(*buffer);
+        if (s().spare_bytes_ + it->second <= spare_budget) {
+            s().spare_buffers_.emplace(it->second, *buffer);
+            s().spare_bytes_ += it->second;
+        } else {
+            std::free(*buffer);
+        }
         s().buffers_.erase(it);
         *buffer = nullptr;
     }
@@ -384,8 +415,7 @@ struct session::callbacks {
             const std::int64_t sy = y - given.top;
             if (m.depth == 16 && to == 16 && m.col_bytes == 2) {
                 std::memcpy(row.data(), m.data + sy * m.row_bytes + (r.left - given.left) * 2, row.size() * 2);
-                for (auto& v : row)
-                    v = std::min<std::uint16_t>(v, 32768);
+                hold_to_white(row);
             } else {
                 for (std::int32_t x = r.left; x < r.right; ++x)
                     row[static_cast<std::size_t>(x - r.left)] = static_cast<std::uint16_t>(
@@ -1104,6 +1134,8 @@ session::~session()
     for (auto& [h, block] : handles_)
         std::free(block->data);
     for (auto& [p, size] : buffers_)
+        std::free(p);
+    for (auto& [size, p] : spare_buffers_)
         std::free(p);
     current = nullptr;
 }

@@ -160,6 +160,11 @@ private:
 
     std::unordered_map<ps::Handle, std::unique_ptr<handle_block>> handles_;
     std::unordered_map<void*, std::uint64_t> buffers_;
+    // Disposed buffers kept for the next ones of their size, as Photoshop
+    // serves buffers from memory it keeps (fresh pages from the system for
+    // every buffer would cost more than the filter's work).
+    std::multimap<std::uint64_t, void*> spare_buffers_;
+    std::uint64_t spare_bytes_ = 0;
     std::unordered_map<void*, std::unique_ptr<descriptor>> writers_;
     std::unordered_map<void*, std::unique_ptr<reader>> readers_;
     std::unordered_map<void*, std::unique_ptr<descriptor>> action_descriptors_;

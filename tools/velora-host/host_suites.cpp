@@ -14,6 +14,7 @@
 #include "sdk/ofx/ofx_param.h"
 #include "sdk/ofx/ofx_property.h"
 #include "sdk/ofx/ofx_services.h"
+#include "tools/host-common/worker_pool.h"
 #include "tools/velora-host/property_reference.h"
 
 namespace velora_host {
@@ -628,15 +629,17 @@ status mt_run(ofx::thread_function_v1* function, unsigned int threads, void* arg
     if (thread_suite().refuse)
         return ofx::stat_failed;
     thread_suite().threads_run += threads;
-    std::vector<std::thread> pool;
-    for (unsigned int i = 0; i < threads; ++i)
-        pool.emplace_back([=] {
-            spawned = true;
-            spawned_index = i;
-            function(i, threads, arg);
-        });
-    for (auto& t : pool)
-        t.join();
+    // The host's threads, started once and kept (never ended: they go with
+    // the process); every call runs on them, none on the caller's thread,
+    // which waits as job 0.
+    static stand_in::worker_pool* const pool = new stand_in::worker_pool;
+    pool->run(threads + 1, [&](unsigned k) {
+        if (k == 0)
+            return;
+        spawned = true;
+        spawned_index = k - 1;
+        function(k - 1, threads, arg);
+    });
     return ofx::stat_ok;
 }
 status mt_cpus(unsigned int* n)

@@ -4,6 +4,7 @@
 // display colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -248,6 +249,57 @@ TEST_F(preview, AThinDocumentKeepsOneRow)
     read(doc);
     EXPECT_EQ(f.host_object().source_image->width, 1400);
     EXPECT_EQ(f.host_object().source_image->height, 1);
+}
+
+// A read takes over the buffers of the images it replaces only when no one
+// else holds them, and what it gives is what new images would hold: the
+// document's pixels and a cleared result.
+TEST_F(preview, ASecondReadGivesNewImagesWithACleanResult)
+{
+    auto doc = ps_test::pattern_document(300, 200, 16, 64);
+    read(doc);
+    std::vector<std::uint8_t> source_pixels(static_cast<std::size_t>(300 * 200 * 16));
+    std::memcpy(source_pixels.data(), f.host_object().source_image->pixels, source_pixels.size());
+    std::memset(f.host_object().result_image->pixels, 0x5a, source_pixels.size());   // as a render leaves it
+    const void* const first_result = f.host_object().result_image.get();
+    f.host.end();
+
+    read(doc);
+    const auto& host = f.host_object();
+    EXPECT_NE(static_cast<const void*>(host.result_image.get()), first_result) << "a new image";
+    EXPECT_EQ(std::memcmp(host.source_image->pixels, source_pixels.data(), source_pixels.size()), 0);
+    const auto* r = static_cast<const std::uint8_t*>(host.result_image->pixels);
+    EXPECT_TRUE(std::all_of(r, r + source_pixels.size(), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_EQ(test_support::pixel(*host.mask_image, 299, 199).a, 1.0f);
+    f.host.end();
+
+    // An image someone else holds keeps its pixels.
+    const auto held = host.result_image;
+    std::memset(held->pixels, 0x33, source_pixels.size());
+    read(doc);
+    EXPECT_NE(f.host_object().result_image, held);
+    const auto* h = static_cast<const std::uint8_t*>(held->pixels);
+    EXPECT_TRUE(std::all_of(h, h + source_pixels.size(), [](std::uint8_t b) { return b == 0x33; }));
+}
+
+TEST(ImagePath, ARunAfterARunRendersOnlyItsOwnDocument)
+{
+    linked_filter f;
+    const kl1::state_bytes state = ps_test::example_state(90.0f);
+    auto first = ps_test::pattern_document(37, 23, 16, 16);
+    first.add_selection();
+    for (int y = 0; y < first.height; ++y)
+        for (int x = 0; x < first.width; ++x)
+            first.selection->set(x, y, static_cast<std::uint16_t>(x * 32768 / 36));
+    ASSERT_EQ(f.run(first, state_script(state)).result, 0);
+    auto second = ps_test::pattern_document(37, 23, 16, 16);
+    for (auto& c : second.channels)
+        for (int y = 0; y < second.height; ++y)
+            for (int x = 0; x < second.width; ++x)
+                c.set(x, y, static_cast<std::uint16_t>(32768 - c.get(x, y)));
+    const auto before = second;
+    ASSERT_EQ(f.run(second, state_script(state)).result, 0);
+    expect_filtered(before, second, *table_of(state), [](int, int) { return 1.0f; }, "the second run");
 }
 
 TEST(DisplayColours, PreviewRowsGoThroughTheColourSpaceSuite)

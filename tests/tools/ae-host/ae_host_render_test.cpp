@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "probe_session.h"
+#include "tools/host-common/worker_pool.h"
 
 namespace {
 
@@ -145,6 +146,129 @@ TEST(AeHostIterate, RefusesAWorldOfAnotherDepthAndAnAreaThatIsNoRectangle)
     EXPECT_EQ(s.host.refusals()[2].reason, "the area is not a rectangle");
 }
 
+// What iterate_generic's function saw: each iteration's count of calls and
+// the thread index it ran on; abort and progress asked from every thread.
+struct generic_counter {
+    PF_InData* in = nullptr;
+    std::vector<std::atomic<int>> calls;
+    std::vector<std::atomic<A_long>> thread_of;
+    std::atomic<A_long> failing{-1};   // an iteration whose call fails
+    std::atomic<int> wrong_count{0};
+    A_long expected_count = 0;
+    explicit generic_counter(std::size_t n) : calls(n), thread_of(n) {}
+};
+
+PF_Err count_generic(void* refcon, A_long thread_index, A_long i, A_long iterations)
+{
+    auto* c = static_cast<generic_counter*>(refcon);
+    if (iterations != c->expected_count)
+        ++c->wrong_count;
+    c->calls[static_cast<std::size_t>(i)].fetch_add(1);
+    c->thread_of[static_cast<std::size_t>(i)] = thread_index;
+    if (thread_index != 0) {
+        c->in->inter.abort(c->in->effect_ref);   // refused: thread index 0 only
+        c->in->inter.progress(c->in->effect_ref, 1, 2);
+    }
+    return i == c->failing.load() ? PF_Err_OUT_OF_MEMORY : PF_Err_NONE;
+}
+
+TEST(AeHostIterateGeneric, EveryIterationOnceOverTheThreadsOrOncePerProcessor)
+{
+    probe_session s(host_app::after_effects, 8, 20, 10);
+    s.host.clear_records();
+    generic_counter spread(37), each(4);
+    PF_Err results[2] = {-1, -1};
+    auto h = during(s.host, PF_Cmd_RENDER, [&](PF_InData* in, PF_ParamDef*[]) {
+        ASSERT_NE(in->utils->iterate_generic, nullptr);
+        spread.in = each.in = in;
+        spread.expected_count = 37;
+        each.expected_count = 4;   // the host's four threads
+        results[0] = in->utils->iterate_generic(37, &spread, count_generic);
+        results[1] = in->utils->iterate_generic(PF_Iterations_ONCE_PER_PROCESSOR, &each, count_generic);
+    });
+    world output(20, 10, 8);
+    s.host.render_frame(*s.instance, output);
+    EXPECT_EQ(results[0], PF_Err_NONE);
+    EXPECT_EQ(results[1], PF_Err_NONE);
+    for (const auto& c : spread.calls)
+        EXPECT_EQ(c.load(), 1);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(each.calls[k].load(), 1);
+        EXPECT_EQ(each.thread_of[k].load(), static_cast<A_long>(k)) << "once per processor, i is the thread's index";
+    }
+    EXPECT_EQ(spread.wrong_count.load() + each.wrong_count.load(), 0);
+    const auto records = s.host.generic_iterations();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].iterations, 37);
+    EXPECT_EQ(records[1].iterations, PF_Iterations_ONCE_PER_PROCESSOR);
+    EXPECT_EQ(records[1].calls_by_thread_index.size(), 4u);
+    // Every call from thread indices 1 to 3 asked for abort and progress.
+    EXPECT_GT(s.host.refusal_count(), 0u);
+    for (const auto& r : s.host.refusals())
+        EXPECT_NE(r.reason.find("only thread index 0 may"), std::string::npos) << r.reason;
+}
+
+TEST(AeHostIterateGeneric, AnErrorStopsWhatHasNotStartedAndIsTheResult)
+{
+    for (const PF_Err host_error : {PF_Err_NONE, PF_Err_OUT_OF_MEMORY}) {
+        probe_session s(host_app::after_effects, 8, 20, 10);
+        s.host.config().iterate_threads = 1;
+        s.host.faults().generic_error = host_error;
+        generic_counter c(100);
+        c.failing = 10;
+        c.expected_count = 100;
+        PF_Err result = -1;
+        auto h = during(s.host, PF_Cmd_RENDER, [&](PF_InData* in, PF_ParamDef*[]) {
+            c.in = in;
+            result = in->utils->iterate_generic(100, &c, count_generic);
+        });
+        world output(20, 10, 8);
+        s.host.render_frame(*s.instance, output);
+        EXPECT_EQ(result, PF_Err_OUT_OF_MEMORY);
+        int calls = 0;
+        for (const auto& k : c.calls)
+            calls += k.load();
+        EXPECT_EQ(calls, host_error != PF_Err_NONE ? 0 : 11) << "on one thread, the calls up to the failing one";
+    }
+}
+
+TEST(AeHostIterateGeneric, OnlyAfterEffectsOffersItAndItRefusesWhatAfterEffectsWouldNot)
+{
+    for (const host_app app : {host_app::premiere_pro, host_app::after_effects}) {
+        probe_session s(app, 8, 20, 10);
+        s.host.clear_records();
+        bool offered = true;
+        std::vector<PF_Err> results;
+        ae_probe::hook h(s.host, [&](PF_Cmd cmd, PF_InData* in, PF_OutData*, PF_ParamDef*[], PF_LayerDef*,
+                                     void*) -> std::optional<PF_Err> {
+            if (cmd != PF_Cmd_RENDER)
+                return std::nullopt;
+            offered = in->utils->iterate_generic != nullptr;
+            if (!offered || !results.empty())
+                return std::nullopt;
+            generic_counter c(1);
+            results.push_back(in->utils->iterate_generic(3, &c, nullptr));
+            results.push_back(in->utils->iterate_generic(-2, &c, count_generic));
+            results.push_back(in->utils->iterate_generic(0, &c, count_generic));
+            // From a thread of the effect's own, outside the command's thread.
+            std::thread([&] { results.push_back(in->utils->iterate_generic(1, &c, count_generic)); }).join();
+            return std::nullopt;
+        });
+        world output(20, 10, 8);
+        s.host.render_frame(*s.instance, output);
+        if (app == host_app::premiere_pro) {
+            EXPECT_FALSE(offered) << "Premiere Pro";
+            continue;
+        }
+        EXPECT_EQ(results, (std::vector<PF_Err>{PF_Err_BAD_CALLBACK_PARAM, PF_Err_BAD_CALLBACK_PARAM, PF_Err_NONE,
+                                                PF_Err_BAD_CALLBACK_PARAM}));
+        EXPECT_EQ(s.host.refusal_count(), 3u);
+        s.host.config().offer_iterate_generic = false;
+        s.host.render_frame(*s.instance, output);
+        EXPECT_FALSE(offered) << "withheld by the configuration";
+    }
+}
+
 TEST(AeHostRender, EightAndSixteenBitFramesOnTheirOwnScales)
 {
     for (const int depth : {8, 16}) {
@@ -227,6 +351,36 @@ TEST(AeHostRender, TheHostSendsOnlyWhatTheEffectDeclared)
         }
     }
     EXPECT_THROW(s.host.user_changed_param(*s.instance, probe_param_count), host_error);
+}
+
+// The host's threads: every job index of a run once, over runs of
+// changing counts one after another, and runs from several callers at once.
+TEST(AeHostThreads, ThePoolRunsEveryJobOnceWhateverTheCountsAndCallers)
+{
+    stand_in::worker_pool pool;
+    std::vector<std::atomic<int>> done(16);
+    int wrong = 0;
+    for (int r = 0; r < 3000; ++r) {
+        const unsigned threads = 1 + static_cast<unsigned>((r * 7) % 16);
+        for (auto& d : done)
+            d = 0;
+        pool.run(threads, [&](unsigned k) { done[k].fetch_add(1); });
+        for (unsigned k = 0; k < 16; ++k)
+            wrong += done[k].load() != (k < threads ? 1 : 0);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(pool.started(), 15u);
+
+    std::atomic<int> jobs{0};
+    std::vector<std::thread> callers;
+    for (int c = 0; c < 3; ++c)
+        callers.emplace_back([&] {
+            for (int r = 0; r < 200; ++r)
+                pool.run(5, [&](unsigned) { ++jobs; });
+        });
+    for (auto& t : callers)
+        t.join();
+    EXPECT_EQ(jobs.load(), 3 * 200 * 5);
 }
 
 // Commands come on several threads at once, as After Effects sends them:
