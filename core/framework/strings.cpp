@@ -143,4 +143,39 @@ std::vector<std::uint8_t> string_to_bytes(const std::string& s)
     return std::vector<std::uint8_t>(s.begin(), s.end());
 }
 
+std::string to_hex(const std::uint8_t* bytes, std::size_t size)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text(size * 2, '0');
+    for (std::size_t k = 0; k < size; ++k) {
+        text[2 * k] = digits[bytes[k] >> 4];
+        text[2 * k + 1] = digits[bytes[k] & 15];
+    }
+    return text;
+}
+
+std::optional<std::vector<std::uint8_t>> from_hex(const char* text, std::size_t size)
+{
+    auto digit = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    if (size % 2 != 0 || (text == nullptr && size > 0))
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes(size / 2);
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        const int high = digit(text[2 * k]);
+        const int low = digit(text[2 * k + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes[k] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    return bytes;
+}
+
 } // namespace kl1

@@ -2,7 +2,9 @@
 // appear only where Windows wide calls or wide file streams need them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,5 +44,17 @@ std::string utf16_to_utf8(const std::wstring& w);
 std::string bytes_to_string(const std::vector<std::uint8_t>& bytes);
 unsigned bytes_to_uint(const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> string_to_bytes(const std::string& s);
+
+// Two lower-case hexadecimal digits a byte, high nibble first.
+std::string to_hex(const std::uint8_t* bytes, std::size_t size);
+inline std::string to_hex(const std::vector<std::uint8_t>& bytes) { return to_hex(bytes.data(), bytes.size()); }
+
+// The bytes a text of digit pairs stands for (either case); an odd length or
+// any other character gives nothing. An empty text is no bytes.
+std::optional<std::vector<std::uint8_t>> from_hex(const char* text, std::size_t size);
+inline std::optional<std::vector<std::uint8_t>> from_hex(const std::string& text)
+{
+    return from_hex(text.data(), text.size());
+}
 
 } // namespace kl1

@@ -21,11 +21,11 @@ namespace {
 
 constexpr int max_channels = 64;
 
-// The float lane a channel of a type goes to; -1 for a type the filter
-// does not handle.
-int lane_for_type(ps::int16 type)
+// The float lane a channel goes to by its type; -1, logged and the result
+// cell set to -30910, for a type the filter does not handle.
+int lane_of(const ps::ReadChannelDesc& channel)
 {
-    switch (type) {
+    switch (channel.channelType) {
     case 1:
     case 5: return 1;
     case 2:
@@ -33,7 +33,10 @@ int lane_for_type(ps::int16 type)
     case 3:
     case 7: return 3;
     case 4: return 0;
-    default: return -1;
+    default:
+        log("A target channel of type {0} is not handled.", channel.channelType);
+        set_result(ps::errUnknownPort);
+        return -1;
     }
 }
 
@@ -313,12 +316,9 @@ bool ps_host_interface::read_source(Globals* g, bool preview)
             set_result(ps::errPlugInHostInsufficient);
             return false;
         }
-        const int lane = lane_for_type(channel->channelType);
-        if (lane < 0) {
-            log("A target channel of type {0} is not handled.", channel->channelType);
-            set_result(ps::errUnknownPort);
+        const int lane = lane_of(*channel);
+        if (lane < 0)
             return false;
-        }
         buffers.push_back(std::move(buffer));
         lanes.push_back(lane);
     }
@@ -417,12 +417,9 @@ bool ps_host_interface::write_result(Globals* g)
             set_result(ps::errPlugInHostInsufficient);
             return false;
         }
-        const int lane = lane_for_type(channel->channelType);
-        if (lane < 0) {
-            log("A target channel of type {0} is not handled.", channel->channelType);
-            set_result(ps::errUnknownPort);
+        const int lane = lane_of(*channel);
+        if (lane < 0)
             return false;
-        }
         write_ports.push_back(port);
         lanes.push_back(lane);
     }

@@ -15,6 +15,7 @@
 
 #include "core/component/velora.h"
 #include "fuzz_input.h"
+#include "fuzz_state.h"
 #include "hosts/ps/ps_entry.h"
 #include "hosts/ps/ps_hex_text.h"
 #include "tools/ps-host/session.h"
@@ -35,22 +36,10 @@ struct fixture {
 
     fixture()
     {
-        // A state with two slots loaded, one with a name longer than its field.
         auto* c = dynamic_cast<kl1::velora*>(kl1::photoshop::GetComponent());
         check(c != nullptr);
         block = c->get_state();
-        const std::size_t section = 8 + 48 * static_cast<std::size_t>(c->get_parameter_count());
-        for (std::size_t n : {0u, 3u}) {
-            const std::size_t slot = section + 8 + 78876 * n;
-            block[slot + 4] = 1;
-            for (std::size_t k = 0; k < 4913; ++k) {
-                const float entry[4] = {1.0f, k % 17 / 16.0f, k / 17 % 17 / 16.0f, k / 289 / 16.0f};
-                std::memcpy(&block[slot + 8 + 16 * k], entry, 16);
-            }
-            const std::int32_t length = n == 0 ? 12 : 300;
-            std::memcpy(&block[slot + 78616], &length, 4);
-            std::memset(&block[slot + 78620], 'a' + static_cast<int>(n), 254);
-        }
+        velora_fuzz::load_two_slots(block, static_cast<std::size_t>(c->get_parameter_count()));
         text = kl1::photoshop::state_to_hex(block);
     }
 };

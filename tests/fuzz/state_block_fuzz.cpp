@@ -15,6 +15,7 @@
 #include "core/framework/chost.h"
 #include "core/component/velora.h"
 #include "fuzz_input.h"
+#include "fuzz_state.h"
 
 namespace {
 
@@ -29,19 +30,7 @@ struct fixture {
     {
         component->set_host(host);
         block = component->get_state();
-        // Two slots loaded, one with a name longer than its field holds.
-        const std::size_t velora_section = 8 + 48 * static_cast<std::size_t>(component->get_parameter_count());
-        for (std::size_t n : {0u, 3u}) {
-            const std::size_t slot = velora_section + 8 + 78876 * n;
-            block[slot + 4] = 1;
-            for (std::size_t k = 0; k < 4913; ++k) {
-                const float entry[4] = {1.0f, k % 17 / 16.0f, k / 17 % 17 / 16.0f, k / 289 / 16.0f};
-                std::memcpy(&block[slot + 8 + 16 * k], entry, 16);
-            }
-            const std::int32_t length = n == 0 ? 12 : 300;
-            std::memcpy(&block[slot + 78616], &length, 4);
-            std::memset(&block[slot + 78620], 'a' + static_cast<int>(n), 254);
-        }
+        velora_fuzz::load_two_slots(block, static_cast<std::size_t>(component->get_parameter_count()));
     }
 };
 

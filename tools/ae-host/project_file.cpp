@@ -1,5 +1,6 @@
 #include "tools/ae-host/project_file.h"
 
+#include "core/framework/strings.h"
 #include "tools/host-common/project_text.h"
 
 namespace ae_host {
@@ -13,34 +14,6 @@ const std::string sequence_key = "sequence data";
 
 } // namespace
 
-std::string hex_of(const std::vector<std::uint8_t>& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string text(bytes.size() * 2, '0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        text[2 * i] = digits[bytes[i] >> 4];
-        text[2 * i + 1] = digits[bytes[i] & 15];
-    }
-    return text;
-}
-
-std::optional<std::vector<std::uint8_t>> bytes_of_hex(const std::string& text)
-{
-    auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    };
-    if (text.size() % 2 != 0)
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes(text.size() / 2);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const int hi = digit(text[2 * i]), lo = digit(text[2 * i + 1]);
-        if (hi < 0 || lo < 0)
-            return std::nullopt;
-        bytes[i] = static_cast<std::uint8_t>(hi * 16 + lo);
-    }
-    return bytes;
-}
-
 project read_project(const std::filesystem::path& path)
 {
     project p;
@@ -48,7 +21,7 @@ project read_project(const std::filesystem::path& path)
         if (key == effect_key) {
             p.effect = value;
         } else if (key == sequence_key) {
-            p.sequence_data = bytes_of_hex(value);
+            p.sequence_data = kl1::from_hex(value);
             if (!p.sequence_data)
                 throw host_error("the project " + stand_in::utf8_of(path)
                                      + " is damaged: its sequence data is not hexadecimal bytes",
@@ -71,7 +44,7 @@ void write_project(const std::filesystem::path& path, const project& p)
     for (const auto& [name, value] : p.parameters)
         values[parameter_prefix + name] = value;
     if (p.sequence_data)
-        values[sequence_key] = hex_of(*p.sequence_data);
+        values[sequence_key] = kl1::to_hex(*p.sequence_data);
     stand_in::write_project_text(path, header, values);
 }
 

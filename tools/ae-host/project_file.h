@@ -36,7 +36,4 @@ project project_of(const effect_host& host, const effect_instance& instance);
 void restore_values(const effect_host& host, effect_instance& instance, const project& p,
                     const std::filesystem::path& path);
 
-std::string hex_of(const std::vector<std::uint8_t>& bytes);
-std::optional<std::vector<std::uint8_t>> bytes_of_hex(const std::string& text);
-
 } // namespace ae_host

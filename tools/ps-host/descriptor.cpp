@@ -7,6 +7,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "core/framework/strings.h"
+
 namespace ps_host {
 
 value value::of_integer(std::int32_t v)
@@ -108,17 +110,6 @@ namespace {
 
 bool plain(unsigned char c) { return c >= 0x20 && c < 0x7f && c != '\'' && c != '\\'; }
 
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The fields of a line: words separated by spaces, a quoted code ('Rd  ')
 // kept as one field.
 std::vector<std::string> fields_of(const std::string& line)
@@ -194,28 +185,18 @@ std::uint32_t parse_code(const std::string& text)
         return (std::uint32_t(std::uint8_t(text[1])) << 24) | (std::uint32_t(std::uint8_t(text[2])) << 16)
              | (std::uint32_t(std::uint8_t(text[3])) << 8) | std::uint32_t(std::uint8_t(text[4]));
     if (text.size() == 10 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        std::uint32_t v = 0;
-        for (std::size_t i = 2; i < 10; ++i) {
-            const int d = hex_digit(text[i]);
-            if (d < 0)
-                throw format_error("not a four-character code: " + text);
-            v = v << 4 | static_cast<std::uint32_t>(d);
-        }
-        return v;
+        const auto b = kl1::from_hex(text.data() + 2, 8);
+        if (!b)
+            throw format_error("not a four-character code: " + text);
+        return (std::uint32_t((*b)[0]) << 24) | (std::uint32_t((*b)[1]) << 16) | (std::uint32_t((*b)[2]) << 8)
+             | std::uint32_t((*b)[3]);
     }
     throw format_error("not a four-character code: " + text.substr(0, 16));
 }
 
 std::string hex_of(const std::string& bytes)
 {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out(bytes.size() * 2, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[2 * i] = digits[b >> 4];
-        out[2 * i + 1] = digits[b & 15];
-    }
-    return out;
+    return kl1::to_hex(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 std::string bytes_of_hex(const std::string& hex)
@@ -224,14 +205,10 @@ std::string bytes_of_hex(const std::string& hex)
         return {};
     if (hex.size() % 2 != 0 || hex.size() / 2 > max_value_bytes)
         throw format_error("hexadecimal bytes of odd length or too long");
-    std::string out(hex.size() / 2, '\0');
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const int h = hex_digit(hex[2 * i]), l = hex_digit(hex[2 * i + 1]);
-        if (h < 0 || l < 0)
-            throw format_error("not a hexadecimal digit in a value");
-        out[i] = static_cast<char>(h * 16 + l);
-    }
-    return out;
+    const auto bytes = kl1::from_hex(hex);
+    if (!bytes)
+        throw format_error("not a hexadecimal digit in a value");
+    return std::string(bytes->begin(), bytes->end());
 }
 
 std::string to_text(const descriptor& d, int indent)

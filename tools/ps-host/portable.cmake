@@ -13,3 +13,5 @@ add_library(velora_ps_host_portable STATIC
   ${_ps_host}/terminology.cpp
 )
 target_include_directories(velora_ps_host_portable PUBLIC ${CMAKE_SOURCE_DIR})
+# The framework's string helpers (the hexadecimal text of data values).
+target_link_libraries(velora_ps_host_portable PUBLIC velora_framework)

@@ -91,6 +91,32 @@ TEST(Bytes, ConvertWithoutLosingAnything)
         EXPECT_EQ(kl1::bytes_to_uint(kl1::string_to_bytes(c.text)), c.value) << c.text;
 }
 
+TEST(Hex, EveryByteBothWaysAndOnlyWholeDigitPairs)
+{
+    std::vector<std::uint8_t> all(256);
+    for (int k = 0; k < 256; ++k)
+        all[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(k);
+    const std::string text = kl1::to_hex(all);
+    EXPECT_EQ(text.substr(0, 8), "00010203");
+    EXPECT_EQ(text.substr(text.size() - 4), "feff");
+    EXPECT_EQ(kl1::from_hex(text), all);
+
+    struct hex_case {
+        std::string text;
+        std::optional<std::vector<std::uint8_t>> bytes;
+    };
+    const hex_case cases[] = {
+        {"", std::vector<std::uint8_t>{}},
+        {"aBcD", std::vector<std::uint8_t>{0xab, 0xcd}},
+        {"abc", std::nullopt},
+        {"0g", std::nullopt},
+        {"0 ", std::nullopt},
+        {std::string("0\0", 2), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kl1::from_hex(c.text), c.bytes) << c.text;
+}
+
 // One table for both converters: the Windows one in the Windows build, the
 // portable one natively.
 struct utf_case {
