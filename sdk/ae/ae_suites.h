@@ -6,22 +6,9 @@
 #pragma once
 
 #include "sdk/ae/ae_effect.h"
+#include "sdk/sp/sp_basic.h"
 
 extern "C" {
-
-using SPErr = std::int32_t;
-inline constexpr SPErr kSPNoError = 0;
-inline constexpr SPErr kSPSuiteNotFoundError = 0x21504e46;   // '!PNF'
-
-struct SPBasicSuite {
-    SPErr (*AcquireSuite)(const char* name, std::int32_t version, const void** suite);
-    SPErr (*ReleaseSuite)(const char* name, std::int32_t version);
-    std::int32_t (*IsEqual)(const char* token1, const char* token2);
-    SPErr (*AllocateBlock)(std::size_t size, void** block);
-    SPErr (*FreeBlock)(void* block);
-    SPErr (*ReallocateBlock)(void* block, std::size_t new_size, void** new_block);
-    SPErr (*Undefined)();
-};
 
 // ---------------------------------------------------------------------------
 // PF suites

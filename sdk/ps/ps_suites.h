@@ -6,27 +6,19 @@
 #include <cstddef>
 
 #include "sdk/ps/ps_general.h"
+#include "sdk/sp/sp_basic.h"
 
 namespace ps {
 
-// SPErr values of the basic suite.
-inline constexpr SPErr kSPNoError = 0;
-inline constexpr SPErr kSPUnimplementedError = four_cc("!IMP");
-inline constexpr SPErr kSPSuiteNotFoundError = four_cc("S!Fd");
-inline constexpr SPErr kSPBadParameterError = four_cc("Parm");
-inline constexpr SPErr kSPOutOfMemoryError = -108;
-
-using SPBoolean = int;
-
-struct SPBasicSuite {
-    SPErr (*AcquireSuite)(const char* name, int32 version, const void** suite);
-    SPErr (*ReleaseSuite)(const char* name, int32 version);
-    SPBoolean (*IsEqual)(const char* token1, const char* token2);
-    SPErr (*AllocateBlock)(std::size_t size, void** block);
-    SPErr (*FreeBlock)(void* block);
-    SPErr (*ReallocateBlock)(void* block, std::size_t newSize, void** newblock);
-    SPErr (*Undefined)();
-};
+// The basic suite and its errors, shared with the other vendor interface.
+using ::SPBasicSuite;
+using ::SPBoolean;
+using ::kSPNoError;
+using ::kSPUnimplementedError;
+using ::kSPUserCanceledError;
+using ::kSPBadParameterError;
+using ::kSPOutOfMemoryError;
+using ::kSPSuiteNotFoundError;
 
 // ---------------------------------------------------------------------------
 
