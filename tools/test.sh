@@ -24,12 +24,16 @@ jobs=$(nproc)
 
 status=0
 echo "== Windows build under Wine"
-# Under heavy parallel load a Wine process now and then fails to start; a
-# test that fails is run once more on its own, and both results are shown.
-if ! ctest --test-dir "$repo/build/win" --output-on-failure -j "$jobs"; then
-  echo "== Windows build: running the failed tests once more, one at a time"
-  if ctest --test-dir "$repo/build/win" --rerun-failed --output-on-failure; then
-    echo "!! The tests above failed once and passed when run again (see their first output above)."
+# Under heavy parallel load a Wine process now and then fails to start. Only
+# when every failed test is such a one (not one line of it ran) are those
+# tests run once more, one at a time; any test that ran and failed fails the
+# run at once.
+report=$repo/build/win/Testing/win-tests.xml
+rm -f "$report"
+if ! ctest --test-dir "$repo/build/win" --output-on-failure -j "$jobs" --output-junit "$report"; then
+  if "$repo/tools/win-start-failures.sh" "$report"; then
+    echo "== Windows build: the tests above never started under Wine; running them once more, one at a time"
+    ctest --test-dir "$repo/build/win" --rerun-failed --output-on-failure || status=1
   else
     status=1
   fi
