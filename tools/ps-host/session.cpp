@@ -277,7 +277,7 @@ struct session::callbacks {
         return static_cast<ps::uint32>(std::min<std::uint64_t>(s().options.buffer_budget, 0xFFFFFFFFu));
     }
     // The classic buffer procedures of the filter record.
-    static ps::OSErr allocate_buffer(ps::int32 size, ps::BufferID* id)
+    static ps::OSErr allocate_buffer64(ps::int64 size, ps::BufferID* id)
     {
         if (id == nullptr || size < 0)
             return ps::paramErr;
@@ -286,6 +286,7 @@ struct session::callbacks {
         *id = static_cast<ps::BufferID>(p);
         return p != nullptr ? ps::noErr : ps::memFullErr;
     }
+    static ps::OSErr allocate_buffer(ps::int32 size, ps::BufferID* id) { return allocate_buffer64(size, id); }
     static ps::Ptr lock_buffer(ps::BufferID id, ps::Boolean) { return reinterpret_cast<ps::Ptr>(id); }
     static void unlock_buffer(ps::BufferID) {}
     static void free_buffer(ps::BufferID id)
@@ -294,6 +295,12 @@ struct session::callbacks {
         buffer_dispose(&p);
     }
     static ps::int32 classic_space() { return static_cast<ps::int32>(std::min<std::uint64_t>(buffer_space(), 0x7FFFFFFF)); }
+    static ps::int64 classic_space64()
+    {
+        return static_cast<ps::int64>(std::min<std::uint64_t>(buffer_space64(), 0x7FFFFFFFFFFFFFFF));
+    }
+    // The address space is never short in 64 bits.
+    static ps::OSErr reserve_space(ps::int32) { return ps::noErr; }
 
     // Ports.
     static port* find_port(ps::PIChannelPort p)
@@ -979,15 +986,39 @@ namespace {
 
 using cb = session::callbacks;
 
-const ps::HandleProcs handle_procs = {ps::kCurrentHandleProcsVersion, ps::kCurrentHandleProcsCount, cb::new_handle,
-                                      cb::dispose_handle, cb::handle_size, cb::set_handle_size, cb::lock_handle,
-                                      cb::unlock_handle, cb::recover_space, cb::dispose_handle};
-ps::BufferProcs buffer_procs = {ps::kCurrentBufferProcsVersion, 5, cb::allocate_buffer, cb::lock_buffer,
-                                cb::unlock_buffer, cb::free_buffer, cb::classic_space};
-ps::PropertyProcs property_procs = {ps::kCurrentPropertyProcsVersion, ps::kCurrentPropertyProcsCount,
-                                    cb::get_property, cb::set_property};
-const ps::PSBufferSuite2 buffer_suite = {cb::buffer_new, cb::buffer_dispose, cb::buffer_size, cb::buffer_space,
-                                         cb::buffer_new64, cb::buffer_size64, cb::buffer_space64};
+// The records and suites filled by name, each of the version and length
+// Photoshop gives.
+const ps::HandleProcs handle_procs = {.handleProcsVersion = ps::kCurrentHandleProcsVersion,
+                                      .numHandleProcs = ps::kCurrentHandleProcsCount,
+                                      .newProc = cb::new_handle,
+                                      .disposeProc = cb::dispose_handle,
+                                      .getSizeProc = cb::handle_size,
+                                      .setSizeProc = cb::set_handle_size,
+                                      .lockProc = cb::lock_handle,
+                                      .unlockProc = cb::unlock_handle,
+                                      .recoverSpaceProc = cb::recover_space,
+                                      .disposeRegularHandleProc = cb::dispose_handle};
+ps::BufferProcs buffer_procs = {.bufferProcsVersion = ps::kCurrentBufferProcsVersion,
+                                .numBufferProcs = ps::kCurrentBufferProcsCount,
+                                .allocateProc = cb::allocate_buffer,
+                                .lockProc = cb::lock_buffer,
+                                .unlockProc = cb::unlock_buffer,
+                                .freeProc = cb::free_buffer,
+                                .spaceProc = cb::classic_space,
+                                .reserveProc = cb::reserve_space,
+                                .allocateProc64 = cb::allocate_buffer64,
+                                .spaceProc64 = cb::classic_space64};
+ps::PropertyProcs property_procs = {.propertyProcsVersion = ps::kCurrentPropertyProcsVersion,
+                                    .numPropertyProcs = ps::kCurrentPropertyProcsCount,
+                                    .getPropertyProc = cb::get_property,
+                                    .setPropertyProc = cb::set_property};
+const ps::PSBufferSuite2 buffer_suite = {.New = cb::buffer_new,
+                                         .Dispose = cb::buffer_dispose,
+                                         .GetSize = cb::buffer_size,
+                                         .GetSpace = cb::buffer_space,
+                                         .New64 = cb::buffer_new64,
+                                         .GetSize64 = cb::buffer_size64,
+                                         .GetSpace64 = cb::buffer_space64};
 
 ps::PSChannelPortsSuite1 make_ports_suite()
 {
@@ -1076,10 +1107,16 @@ ps::PSActionDescriptorProcs make_action_suite()
     return a;
 }
 const ps::PSActionDescriptorProcs action_suite = make_action_suite();
-const ps::PSDescriptorRegistryProcs registry_suite = {cb::registry_register, cb::registry_erase, cb::registry_get};
+const ps::PSDescriptorRegistryProcs registry_suite = {
+    .Register = cb::registry_register, .Erase = cb::registry_erase, .Get = cb::registry_get};
 
-const ps::SPBasicSuite basic_suite = {cb::acquire, cb::release, cb::is_equal, cb::allocate_block, cb::free_block,
-                                      cb::reallocate_block, cb::undefined};
+const ps::SPBasicSuite basic_suite = {.AcquireSuite = cb::acquire,
+                                      .ReleaseSuite = cb::release,
+                                      .IsEqual = cb::is_equal,
+                                      .AllocateBlock = cb::allocate_block,
+                                      .FreeBlock = cb::free_block,
+                                      .ReallocateBlock = cb::reallocate_block,
+                                      .Undefined = cb::undefined};
 
 } // namespace
 
@@ -1089,9 +1126,12 @@ ps::SPErr session::callbacks::acquire(const char* name, ps::int32 version, const
         return ps::kSPBadParameterError;
     *suite = nullptr;
     const session_options& o = s().options;
-    if (same_name(name, ps::kPSChannelPortsSuite) && (version == 2 || version == 3) && o.offer_channel_ports)
+    if (same_name(name, ps::kPSChannelPortsSuite)
+        && (version == ps::kPSChannelPortsSuiteVersion2 || version == ps::kPSChannelPortsSuiteVersion3)
+        && o.offer_channel_ports)
         *suite = &ports_suite;
-    else if (same_name(name, ps::kPSBufferSuite) && (version == 1 || version == 2) && o.offer_buffer_suite)
+    else if (same_name(name, ps::kPSBufferSuite)
+             && (version == ps::kPSBufferSuiteVersion1 || version == ps::kPSBufferSuiteVersion2) && o.offer_buffer_suite)
         *suite = &buffer_suite;
     else if (same_name(name, ps::kPIPropertySuite) && version == ps::kPIPropertySuiteVersion && o.offer_property_suite)
         *suite = &property_procs;
@@ -1101,7 +1141,11 @@ ps::SPErr session::callbacks::acquire(const char* name, ps::int32 version, const
     else if (same_name(name, ps::kPSDescriptorRegistrySuite) && version == ps::kPSDescriptorRegistrySuiteVersion
              && o.offer_descriptor_suites)
         *suite = &registry_suite;
-    else if (same_name(name, ps::kPSActionDescriptorSuite) && version >= 1 && version <= 5 && o.offer_descriptor_suites)
+    else if (same_name(name, ps::kPSActionDescriptorSuite)
+             && (version == ps::kPSActionDescriptorSuiteVersion2 || version == ps::kPSActionDescriptorSuiteVersion3
+                 || version == ps::kPSActionDescriptorSuiteVersion)
+             && o.offer_descriptor_suites)
+        // The later versions' records begin with the earlier ones.
         *suite = &action_suite;
     if (*suite == nullptr)
         return ps::kSPSuiteNotFoundError;
@@ -1186,6 +1230,7 @@ void session::fill_records(document& doc)
     record_.foreground = {0, 0, 0};
     record_.maxSpace = 0x7FFFFFFF;
     record_.bufferSpace = 0;
+    record_.maxSpace64 = static_cast<ps::int64>(std::min<std::uint64_t>(options.buffer_budget, 0x7FFFFFFFFFFFFFFF));
     record_.hostSig = ps::kPhotoshopSignature;
     record_.imageMode = doc.depth == 16 ? ps::plugInModeRGB48 : ps::plugInModeRGBColor;
     record_.imageHRes = record_.imageVRes = 72 << 16;
@@ -1203,6 +1248,8 @@ void session::fill_records(document& doc)
     record_.plugInRef = this;
     record_.depth = doc.depth;
 
+    // The records of the latest versions, every field of every version
+    // filled, as Photoshop hands them.
     document_info_ = ps::ReadImageDocumentDesc{};
     document_info_.minVersion = ps::kCurrentMinVersReadImageDocDesc;
     document_info_.maxVersion = ps::kCurrentMaxVersReadImageDocDesc;
@@ -1210,10 +1257,22 @@ void session::fill_records(document& doc)
     document_info_.depth = doc.depth;
     document_info_.bounds = {0, 0, doc.height, doc.width};
     document_info_.hResolution = document_info_.vResolution = 72 << 16;
-    static const char* names[3] = {"Red", "Green", "Blue"};
+    document_info_.documentType = ps::dtImageDocument;
+    document_info_.compositeChannelCount = 3;
+    document_info_.layerCount = 1;
+    struct channel_name {
+        const char* name;
+        ps::uint16 unicode[10];
+        ps::int16 type;
+    };
+    static const channel_name rgb_names[3] = {
+        {"Red", {'R', 'e', 'd'}, ps::ctRed}, {"Green", {'G', 'r', 'e', 'e', 'n'}, ps::ctGreen},
+        {"Blue", {'B', 'l', 'u', 'e'}, ps::ctBlue}};
+    static const channel_name selection_name = {"Selection", {'S', 'e', 'l', 'e', 'c', 't', 'i', 'o', 'n'},
+                                                 ps::ctSelectionMask};
     const int tile = doc.channels[0].tile();
-    auto describe = [&](ps::ReadChannelDesc& c, int plane, ps::ReadChannelDesc* next, ps::int16 type,
-                        const char* name, bool with_write) {
+    auto describe = [&](ps::ReadChannelDesc& c, int plane, ps::ReadChannelDesc* next, const channel_name& name,
+                        bool with_write) {
         c = ps::ReadChannelDesc{};
         c.minVersion = ps::kCurrentMinVersReadChannelDesc;
         c.maxVersion = ps::kCurrentMaxVersReadChannelDesc;
@@ -1225,20 +1284,21 @@ void session::fill_records(document& doc)
         c.tileOrigin = {0, 0};
         c.target = 1;
         c.shown = 1;
-        c.channelType = type;
-        c.name = name;
+        c.channelType = name.type;
+        c.name = name.name;
         c.writePort = with_write ? reinterpret_cast<ps::PIChannelPort>(&port_table[3 + plane]) : nullptr;
+        c.unicodeName = name.unicode;
+        c.isEnabled = 1;
+        c.limitBounds = c.bounds;
     };
     for (int k = 0; k < 3; ++k) {
-        describe(target_[k], k, k < 2 ? &target_[k + 1] : nullptr, static_cast<ps::int16>(ps::ctRed + k), names[k],
-                 true);
-        describe(merged_[k], k, k < 2 ? &merged_[k + 1] : nullptr, static_cast<ps::int16>(ps::ctRed + k), names[k],
-                 false);
+        describe(target_[k], k, k < 2 ? &target_[k + 1] : nullptr, rgb_names[k], true);
+        describe(merged_[k], k, k < 2 ? &merged_[k + 1] : nullptr, rgb_names[k], false);
     }
     document_info_.targetCompositeChannels = &target_[0];
     document_info_.mergedCompositeChannels = &merged_[0];
     if (doc.selection) {
-        describe(selection_, 3, nullptr, ps::ctSelectionMask, "Selection", false);
+        describe(selection_, 3, nullptr, selection_name, false);
         document_info_.selection = &selection_;
     }
 }

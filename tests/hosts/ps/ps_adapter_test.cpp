@@ -292,10 +292,14 @@ TEST(PluginMain, AbsurdDocumentsAndChannelsGiveTheirCodeAndWriteNothing)
                   ps::errPlugInHostInsufficient, "channels of different sizes");
     damaged_start([](ps_host::session& h) { h.target_channels()[2].next = &h.target_channels()[0]; },
                   ps::errPlugInHostInsufficient, "a channel list without end");
-    damaged_start([](ps_host::session& h) { h.target_channels()[1].minVersion = 3; }, ps::errPlugInHostInsufficient,
+    // The filter reads the document's fields of version 0 and a channel's up
+    // to version 1.
+    damaged_start([](ps_host::session& h) { h.target_channels()[1].minVersion = 2; }, ps::errPlugInHostInsufficient,
                   "a channel record of a later version only");
-    damaged_start([](ps_host::session& h) { h.document_info().minVersion = 2; }, ps::errPlugInHostInsufficient,
+    damaged_start([](ps_host::session& h) { h.document_info().minVersion = 1; }, ps::errPlugInHostInsufficient,
                   "a document record of a later version only");
+    damaged_start([](ps_host::session& h) { h.target_channels()[2].maxVersion = 0; }, ps::errPlugInHostInsufficient,
+                  "a channel record of version 0, which has no write port");
     damaged_start([](ps_host::session& h) { h.document_info().depth = 32; }, ps::errUnknownPort, "32 bits a channel");
     damaged_start([](ps_host::session& h) { h.document_info().depth = 1; }, ps::errUnknownPort, "1 bit a channel");
     damaged_start([](ps_host::session& h) { h.target_channels()[2].channelType = 20; }, ps::errUnknownPort,
@@ -308,6 +312,19 @@ TEST(PluginMain, AbsurdDocumentsAndChannelsGiveTheirCodeAndWriteNothing)
                   ps::errPlugInHostInsufficient, "a channel that cannot be written");
     damaged_start([](ps_host::session& h) { h.target_channels()[0].port = reinterpret_cast<ps::PIChannelPort>(&h); },
                   ps::errPlugInHostInsufficient, "a port the host never gave");
+}
+
+TEST(PluginMain, RecordsThatNeedOnlyTheVersionsTheFilterReadsAreFiltered)
+{
+    linked_filter f;
+    auto doc = ps_test::pattern_document(6, 5, 16);
+    f.host.begin(doc, {});
+    ASSERT_EQ(f.host.call(ps::filterSelectorPrepare), 0);
+    for (int k = 0; k < 3; ++k)
+        f.host.target_channels()[k].minVersion = 1;
+    EXPECT_EQ(f.host.call(ps::filterSelectorStart), 0);
+    f.host.end();
+    EXPECT_EQ(f.host.plane_writes, 3);
 }
 
 // The globals, with the suites they hold, are made at the first selector of
