@@ -58,7 +58,7 @@ struct channel_list {
 // Empty without channels, or when the document cannot be read (result cell
 // set: -30900 for a document of no size or beyond Photoshop's, channels of
 // different sizes or a list without end, -30910 for a depth other than 8
-// or 16).
+// or 16, -30101 for an image mode other than RGB).
 std::optional<channel_list> target_channels(Globals* g)
 {
     if (g == nullptr || g->document_info == nullptr)
@@ -68,6 +68,10 @@ std::optional<channel_list> target_channels(Globals* g)
     if (doc.minVersion > photoshop::document_desc_version_read) {
         log("The document's description is of version {0}.", doc.minVersion);
         set_result(ps::errPlugInHostInsufficient);
+        return std::nullopt;
+    }
+    if (!photoshop::works_in_mode(doc.imageMode)) {
+        set_result(ps::filterBadMode);
         return std::nullopt;
     }
     channel_list list;
@@ -522,5 +526,17 @@ bool ps_host_interface::from_display_color(float colour[4])
     nearest_grid_color(display_color_table.data(), colour);
     return true;
 }
+
+namespace photoshop {
+
+bool works_in_mode(ps::int32 mode)
+{
+    if (mode == ps::plugInModeRGBColor || mode == ps::plugInModeRGB48)
+        return true;
+    log("The document is of image mode {0}; the filter works on RGB documents of 8 or 16 bits only.", mode);
+    return false;
+}
+
+} // namespace photoshop
 
 } // namespace kl1

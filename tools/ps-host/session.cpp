@@ -318,7 +318,7 @@ struct session::callbacks {
             return nullptr;
         if (p.plane == 3)
             return d->selection ? &*d->selection : nullptr;
-        return &d->channels[p.plane];
+        return p.plane < d->colour_planes() ? &d->channels[p.plane] : nullptr;
     }
     static ps::VRect data_bounds()
     {
@@ -370,7 +370,7 @@ struct session::callbacks {
         const port* found = find_port(p);
         if (found == nullptr || can == nullptr)
             return ps::errUnknownPort;
-        *can = found->write ? 1 : 0;
+        *can = found->write && plane_of(*found) != nullptr ? 1 : 0;
         return ps::kSPNoError;
     }
     static ps::SPErr read_level(ps::PIChannelPort p, ps::int32 level, ps::VRect* bounds,
@@ -408,7 +408,7 @@ struct session::callbacks {
     static ps::SPErr write_base(ps::PIChannelPort p, ps::VRect* bounds, const ps::PixelMemoryDesc* source)
     {
         const port* found = find_port(p);
-        if (found == nullptr || !found->write || bounds == nullptr || s().document_ == nullptr)
+        if (found == nullptr || !found->write || bounds == nullptr || plane_of(*found) == nullptr)
             return ps::errUnknownPort;
         memory_layout m{};
         if (const ps::SPErr e = check_memory(source, m); e != ps::kSPNoError)
@@ -1224,7 +1224,7 @@ void session::fill_records(document& doc)
     record_.progressProc = callbacks::progress;
     record_.parameters = parameters_;
     record_.imageSize = {short_side(doc.height), short_side(doc.width)};
-    record_.planes = 3;
+    record_.planes = static_cast<ps::int16>(doc.colour_planes());
     record_.filterRect = {0, 0, short_side(doc.height), short_side(doc.width)};
     record_.background = {65535, 65535, 65535};
     record_.foreground = {0, 0, 0};
@@ -1232,7 +1232,7 @@ void session::fill_records(document& doc)
     record_.bufferSpace = 0;
     record_.maxSpace64 = static_cast<ps::int64>(std::min<std::uint64_t>(options.buffer_budget, 0x7FFFFFFFFFFFFFFF));
     record_.hostSig = ps::kPhotoshopSignature;
-    record_.imageMode = doc.depth == 16 ? ps::plugInModeRGB48 : ps::plugInModeRGBColor;
+    record_.imageMode = static_cast<ps::int16>(doc.image_mode());
     record_.imageHRes = record_.imageVRes = 72 << 16;
     record_.wholeSize = record_.imageSize;
     platform_.hwnd = options.main_window;
@@ -1258,16 +1258,18 @@ void session::fill_records(document& doc)
     document_info_.bounds = {0, 0, doc.height, doc.width};
     document_info_.hResolution = document_info_.vResolution = 72 << 16;
     document_info_.documentType = ps::dtImageDocument;
-    document_info_.compositeChannelCount = 3;
+    document_info_.compositeChannelCount = doc.colour_planes();
     document_info_.layerCount = 1;
     struct channel_name {
         const char* name;
         ps::uint16 unicode[10];
         ps::int16 type;
     };
+    // Grey's one channel has the type of a black ink's.
     static const channel_name rgb_names[3] = {
         {"Red", {'R', 'e', 'd'}, ps::ctRed}, {"Green", {'G', 'r', 'e', 'e', 'n'}, ps::ctGreen},
         {"Blue", {'B', 'l', 'u', 'e'}, ps::ctBlue}};
+    static const channel_name grey_name = {"Gray", {'G', 'r', 'a', 'y'}, ps::ctBlack};
     static const channel_name selection_name = {"Selection", {'S', 'e', 'l', 'e', 'c', 't', 'i', 'o', 'n'},
                                                  ps::ctSelectionMask};
     const int tile = doc.channels[0].tile();
@@ -1291,9 +1293,11 @@ void session::fill_records(document& doc)
         c.isEnabled = 1;
         c.limitBounds = c.bounds;
     };
-    for (int k = 0; k < 3; ++k) {
-        describe(target_[k], k, k < 2 ? &target_[k + 1] : nullptr, rgb_names[k], true);
-        describe(merged_[k], k, k < 2 ? &merged_[k + 1] : nullptr, rgb_names[k], false);
+    const int planes = doc.colour_planes();
+    for (int k = 0; k < planes; ++k) {
+        const channel_name& name = doc.grey ? grey_name : rgb_names[k];
+        describe(target_[k], k, k + 1 < planes ? &target_[k + 1] : nullptr, name, true);
+        describe(merged_[k], k, k + 1 < planes ? &merged_[k + 1] : nullptr, name, false);
     }
     document_info_.targetCompositeChannels = &target_[0];
     document_info_.mergedCompositeChannels = &merged_[0];
@@ -1385,6 +1389,7 @@ std::string result_name(int code)
         name = "errPlugInPropertyUndefined: the stored state or scripting values could not be applied";
         break;
     case ps::errUnknownPort: name = "errUnknownPort: a channel the filter does not handle"; break;
+    case ps::filterBadMode: name = "filterBadMode: the filter does not work in the document's image mode"; break;
     case ps::errMissingParameter: name = "errMissingParameter"; break;
     default: break;
     }
