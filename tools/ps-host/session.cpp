@@ -116,6 +116,13 @@ struct session::reader {
     descriptor d;
     std::size_t next = 0;
     const item* current = nullptr;
+    // The filter's key array, as long as it was at the open: Photoshop
+    // clears each key it hands out there and names at the close, with
+    // errMissingParameter, what never came.
+    ps::DescriptorKeyID* wanted = nullptr;
+    std::size_t wanted_count = 0;
+    // The reading's first error, which the close answers too.
+    ps::OSErr error = ps::noErr;
 };
 
 struct session::port {
@@ -124,6 +131,9 @@ struct session::port {
 };
 
 namespace {
+// The most keys a filter's key array may list before its ending 0.
+constexpr std::size_t max_wanted_keys = 4096;
+
 // The ports the session hands out: read and write ports of the three
 // colour planes, and the selection's read port.
 session::port port_table[7] = {{0, false}, {1, false}, {2, false}, {0, true}, {1, true}, {2, true}, {3, false}};
@@ -633,7 +643,7 @@ struct session::callbacks {
         }
         return it->second.get();
     }
-    static ps::PIReadDescriptor open_reader(ps::PIDescriptorHandle h, ps::DescriptorKeyIDArray)
+    static ps::PIReadDescriptor open_reader(ps::PIDescriptorHandle h, ps::DescriptorKeyIDArray keys)
     {
         if (h == nullptr || find_handle(h) == nullptr)
             return nullptr;
@@ -643,16 +653,31 @@ struct session::callbacks {
         } catch (const format_error&) {
             return nullptr;
         }
+        if (keys != nullptr) {
+            while (r->wanted_count < max_wanted_keys && keys[r->wanted_count] != 0)
+                ++r->wanted_count;
+            // Photoshop would read on past an array without its 0.
+            if (r->wanted_count == max_wanted_keys) {
+                ++s().misuse;
+                return nullptr;
+            }
+            r->wanted = keys;
+        }
         void* key = r.get();
         s().readers_[key] = std::move(r);
         return static_cast<ps::PIReadDescriptor>(key);
     }
     static ps::OSErr close_reader(ps::PIReadDescriptor r)
     {
-        if (find_reader(r) == nullptr)
+        const reader* found = find_reader(r);
+        if (found == nullptr)
             return ps::paramErr;
+        ps::OSErr e = found->error;
+        if (e == ps::noErr
+            && std::any_of(found->wanted, found->wanted + found->wanted_count, [](ps::DescriptorKeyID k) { return k != 0; }))
+            e = ps::errMissingParameter;
         s().readers_.erase(r);
-        return ps::noErr;
+        return e;
     }
     static ps::Boolean get_key(ps::PIReadDescriptor r, ps::DescriptorKeyID* key, ps::DescriptorTypeID* type,
                                ps::int32* flags)
@@ -661,6 +686,7 @@ struct session::callbacks {
         if (found == nullptr || found->next >= found->d.items.size())
             return 0;
         found->current = &found->d.items[found->next++];
+        std::replace(found->wanted, found->wanted + found->wanted_count, found->current->key, ps::DescriptorKeyID{0});
         if (key != nullptr)
             *key = found->current->key;
         if (type != nullptr)
@@ -672,8 +698,13 @@ struct session::callbacks {
     static const value* current_value(ps::PIReadDescriptor r, std::uint32_t type)
     {
         reader* found = find_reader(r);
-        if (found == nullptr || found->current == nullptr || found->current->v.type != type)
+        if (found == nullptr)
             return nullptr;
+        if (found->current == nullptr || found->current->v.type != type) {
+            if (found->error == ps::noErr)
+                found->error = ps::paramErr;
+            return nullptr;
+        }
         return &found->current->v;
     }
     static ps::OSErr get_integer(ps::PIReadDescriptor r, ps::int32* out)
