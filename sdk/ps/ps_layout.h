@@ -4,7 +4,7 @@
 // aligned), and every constant to its value. Our stand-in host is built
 // from these same declarations, so a field or slot out of place would pass
 // every run of ours and fail only in the real application: these numbers
-// come from the host's field lists, not from the declarations above.
+// come from the host's field lists, not from our declarations.
 // ps_filter.h includes this file, so whatever uses the interface is checked.
 #pragma once
 
