@@ -254,6 +254,12 @@ void dispatch(ps::int16 selector, void* record, std::intptr_t* data, ps::int16* 
             *result = ps::errPlugInHostInsufficient;
         return;
     }
+    // A document the filter does not work on is refused before anything is
+    // made or changed, at whichever selector comes first.
+    if (!works_in_mode(filter->imageMode)) {
+        *result = ps::filterBadMode;
+        return;
+    }
     sp_basic = filter->sSPBasic;
     call_scope scope;
     auto* g = reinterpret_cast<Globals*>(*data);

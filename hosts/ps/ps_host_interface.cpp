@@ -58,16 +58,20 @@ struct channel_list {
 // Empty without channels, or when the document cannot be read (result cell
 // set: -30900 for a document of no size or beyond Photoshop's, channels of
 // different sizes or a list without end, -30910 for a depth other than 8
-// or 16).
+// or 16, -30101 for an image mode other than RGB).
 std::optional<channel_list> target_channels(Globals* g)
 {
     if (g == nullptr || g->document_info == nullptr)
         return std::nullopt;
     const ps::ReadImageDocumentDesc& doc = *g->document_info;
     // Records of a version this filter cannot interpret are not read.
-    if (doc.minVersion > ps::kCurrentMaxVersReadImageDocDesc) {
+    if (doc.minVersion > photoshop::document_desc_version_read) {
         log("The document's description is of version {0}.", doc.minVersion);
         set_result(ps::errPlugInHostInsufficient);
+        return std::nullopt;
+    }
+    if (!photoshop::works_in_mode(doc.imageMode)) {
+        set_result(ps::filterBadMode);
         return std::nullopt;
     }
     channel_list list;
@@ -91,7 +95,7 @@ std::optional<channel_list> target_channels(Globals* g)
         return std::nullopt;
     }
     for (const ps::ReadChannelDesc* c : list.channels)
-        if (c->minVersion > ps::kCurrentMaxVersReadChannelDesc || !same_rect(c->bounds, list.bounds)) {
+        if (c->minVersion > photoshop::channel_desc_version_read || !same_rect(c->bounds, list.bounds)) {
             log("The document's target channels differ in size or in a version this filter cannot read.");
             set_result(ps::errPlugInHostInsufficient);
             return std::nullopt;
@@ -194,7 +198,7 @@ bool ps_host_interface::get_parent_window(void** out)
     Globals* g = photoshop::globals;
     if (g == nullptr || g->filter_record == nullptr || g->filter_record->platformData == nullptr)
         return false;
-    *out = reinterpret_cast<void*>(g->filter_record->platformData->hwnd);
+    *out = reinterpret_cast<void*>(static_cast<const ps::PlatformData*>(g->filter_record->platformData)->hwnd);
     return true;
 }
 
@@ -410,7 +414,8 @@ bool ps_host_interface::write_result(Globals* g)
     std::vector<ps::PIChannelPort> write_ports;
     std::vector<int> lanes;
     for (ps::ReadChannelDesc* channel : list->channels) {
-        const ps::PIChannelPort port = channel->maxVersion >= 1 ? channel->writePort : nullptr;
+        const ps::PIChannelPort port =
+            channel->maxVersion >= photoshop::channel_desc_version_read ? channel->writePort : nullptr;
         ps::Boolean can_write = 0;
         if (port == nullptr || ports->CanWrite(port, &can_write) != ps::kSPNoError || can_write == 0) {
             log("A target channel cannot be written.");
@@ -521,5 +526,17 @@ bool ps_host_interface::from_display_color(float colour[4])
     nearest_grid_color(display_color_table.data(), colour);
     return true;
 }
+
+namespace photoshop {
+
+bool works_in_mode(ps::int32 mode)
+{
+    if (mode == ps::plugInModeRGBColor || mode == ps::plugInModeRGB48)
+        return true;
+    log("The document is of image mode {0}; the filter works on RGB documents of 8 or 16 bits only.", mode);
+    return false;
+}
+
+} // namespace photoshop
 
 } // namespace kl1

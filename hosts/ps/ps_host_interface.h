@@ -67,6 +67,19 @@ inline constexpr std::int64_t preview_side = 1400;
 // Photoshop's largest document side.
 inline constexpr std::int64_t max_document_side = 300000;
 
+// The versions of the host's records whose fields the filter reads: the
+// document description's of version 0, a channel's up to its write port of
+// version 1. A record whose minVersion asks its reader to know a later
+// version is not read.
+inline constexpr ps::int32 document_desc_version_read = 0;
+inline constexpr ps::int32 channel_desc_version_read = 1;
+
+// Whether the filter works on documents of this image mode: RGB colour of 8
+// and of 16 bits (logged when not). Its PiPL's enable expression admits
+// every 16-bit mode, whose channels the filter's lanes would take for red,
+// green and blue.
+bool works_in_mode(ps::int32 mode);
+
 // The editor over the current call's document, modally; false with the
 // result cell set when it could not be shown.
 bool PsOpenEditorModal(Globals* g);

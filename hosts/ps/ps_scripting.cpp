@@ -32,7 +32,10 @@ bool is_scripted_type(std::int32_t type)
 
 std::int64_t span_of(const parameter_value& v) { return std::int64_t{v.max_value.i} - v.min_value.i; }
 
-// Closes a reader once; the destructor closes it on every other path.
+// Closes a reader once; the destructor closes it on every other path. The
+// host answers the close with errMissingParameter when keys of the key
+// array never came: a script may give only some values, so that is no
+// error.
 class reader_scope {
 public:
     reader_scope(const ps::ReadDescriptorProcs& procs, ps::PIReadDescriptor reader) : procs_(procs), reader_(reader) {}
@@ -45,7 +48,7 @@ public:
             return ps::noErr;
         const ps::OSErr e = procs_.closeReadDescriptorProc(reader_);
         reader_ = nullptr;
-        return e;
+        return e == ps::errMissingParameter ? ps::noErr : e;
     }
 
 private:

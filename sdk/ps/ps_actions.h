@@ -166,14 +166,18 @@ struct PIDescriptorParameters {
 struct PIOpaqueActionDescriptor;
 struct PIOpaqueActionReference;
 struct PIOpaqueActionList;
-struct ASZByteRun;
 using PIActionDescriptor = PIOpaqueActionDescriptor*;
 using PIActionReference = PIOpaqueActionReference*;
 using PIActionList = PIOpaqueActionList*;
-using ASZString = ASZByteRun*;
+// A Macintosh bookmark; an untyped pointer on Windows.
+using CFDataRef = void*;
 
 inline constexpr const char* kPSActionDescriptorSuite = "df135115-c769-11d0-8079-00c04fd7ec47";
+// Version 5 is the whole record below; versions 2 and 3 end before the
+// slots marked "Version 3." and "Versions 4 and 5.".
 inline constexpr int32 kPSActionDescriptorSuiteVersion = 5;
+inline constexpr int32 kPSActionDescriptorSuiteVersion3 = 3;
+inline constexpr int32 kPSActionDescriptorSuiteVersion2 = 2;
 
 struct PSActionDescriptorProcs {
     OSErr (*Make)(PIActionDescriptor* descriptor);
@@ -237,8 +241,8 @@ struct PSActionDescriptorProcs {
     OSErr (*GetDescriptorClass)(PIActionDescriptor descriptor, DescriptorClassID* value);
     OSErr (*Copy)(PIActionDescriptor descriptor, PIActionDescriptor* copy);
     // Macintosh only (bookmarks); never called on Windows.
-    OSErr (*PutBookmark)(PIActionDescriptor descriptor, DescriptorKeyID key, const void* value);
-    OSErr (*GetBookmark)(PIActionDescriptor descriptor, DescriptorKeyID key, const void** value);
+    OSErr (*PutBookmark)(PIActionDescriptor descriptor, DescriptorKeyID key, CFDataRef value);
+    OSErr (*GetBookmark)(PIActionDescriptor descriptor, DescriptorKeyID key, CFDataRef* value);
 };
 
 // ---------------------------------------------------------------------------

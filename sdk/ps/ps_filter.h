@@ -15,6 +15,11 @@ inline constexpr int16 filterSelectorStart = 3;
 inline constexpr int16 filterSelectorContinue = 4;
 inline constexpr int16 filterSelectorFinish = 5;
 
+// A filter's own errors.
+inline constexpr OSErr filterBadParameters = -30100;
+// The filter does not work in the document's image mode.
+inline constexpr OSErr filterBadMode = -30101;
+
 // FilterRecord::filterCase.
 inline constexpr int16 filterCaseUnsupported = -1;
 inline constexpr int16 filterCaseFlatImageNoSelection = 1;
@@ -25,16 +30,34 @@ inline constexpr int16 filterCaseEditableTransparencyWithSelection = 5;
 inline constexpr int16 filterCaseProtectedTransparencyNoSelection = 6;
 inline constexpr int16 filterCaseProtectedTransparencyWithSelection = 7;
 
+// Known to this interface only by address.
+struct PSPixelMap;
+struct ColorServicesInfo;
+
 extern "C" {
 using AdvanceStateProc = OSErr (*)();
 using ProcessEventProc = void (*)(void* event);
-using DisplayPixelsProc = OSErr (*)(const void* source, const VRect* srcRect, int32 dstRow, int32 dstCol,
+using DisplayPixelsProc = OSErr (*)(const PSPixelMap* source, const VRect* srcRect, int32 dstRow, int32 dstCol,
                                     void* platformContext);
-using ColorServicesProc = OSErr (*)(void* info);
+using ColorServicesProc = OSErr (*)(ColorServicesInfo* info);
 }
 
-// The SDK packs this record to four bytes on Windows.
+// The SDK packs these two records to four bytes on Windows.
 #pragma pack(push, 4)
+
+// The document in 32-bit coordinates, for documents beyond 30000 pixels;
+// the plug-in sets the first field when it works in these.
+struct BigDocumentStruct {
+    int32 PluginUsing32BitCoordinates;
+    VPoint imageSize32;
+    VRect filterRect32;
+    VRect inRect32;
+    VRect outRect32;
+    VRect maskRect32;
+    VPoint floatCoord32;
+    VPoint wholeSize32;
+};
+
 struct FilterRecord {
     int32 serialNumber;
     TestAbortProc abortProc;
@@ -43,8 +66,8 @@ struct FilterRecord {
     Point imageSize;
     int16 planes;
     Rect filterRect;
-    RGBColor background;
-    RGBColor foreground;
+    PSRGBColor background;
+    PSRGBColor foreground;
     int32 maxSpace;
     int32 bufferSpace;
     Rect inRect;
@@ -73,7 +96,8 @@ struct FilterRecord {
     Point floatCoord;
     Point wholeSize;
     PlugInMonitor monitor;
-    PlatformData* platformData;
+    // A PlatformData on Windows.
+    void* platformData;
     BufferProcs* bufferProcs;
     ResourceProcs* resourceProcs;
     ProcessEventProc processEvent;
@@ -151,13 +175,30 @@ struct FilterRecord {
     Handle iCCprofileData;
     int32 iCCprofileSize;
     int32 canUseICCProfiles;
-    // Later fields, which this plug-in does not read.
-    char reserved[256];
+    // 7.0
+    int32 hasImageScrap;
+    // 8.0: null from a host without big documents.
+    BigDocumentStruct* bigDocumentData;
+    // 10.0
+    PIDescriptorParameters* input3DScene;
+    PIDescriptorParameters* output3DScene;
+    Boolean createNewLayer;
+    // 13.0
+    Handle iCCWorkingProfileData;
+    int32 iCCWorkingProfileSize;
+    // 18.0
+    int64 bufferSpace64;
+    int64 maxSpace64;
+    Boolean allowOverrangeColors;
+    char reserved[45];
 };
+
 #pragma pack(pop)
 
+// Natural alignment.
 struct AboutRecord {
-    PlatformData* platformData;
+    // A PlatformData on Windows.
+    void* platformData;
     SPBasicSuite* sSPBasic;
     void* plugInRef;
     char reserved[244];
@@ -169,3 +210,6 @@ using PluginMainProc = void (*)(int16 selector, void* pluginParamBlock, std::int
 }
 
 } // namespace ps
+
+// The layout of everything above, checked wherever the interface is used.
+#include "sdk/ps/ps_layout.h"

@@ -16,6 +16,7 @@ inline constexpr OSErr errPlugInPropertyUndefined = -30901;
 inline constexpr OSErr errHostDoesNotSupportColStep = -30902;
 inline constexpr OSErr errInvalidSamplePoint = -30903;
 inline constexpr OSErr errReportString = -30904;
+inline constexpr OSErr errHostVersionIncompatible = -30905;
 // Channel ports.
 inline constexpr OSErr errUnknownPort = -30910;
 inline constexpr OSErr errUnsupportedRowBits = -30911;
@@ -39,9 +40,8 @@ inline constexpr uint32 PINameProperty = four_cc("name");
 inline constexpr uint32 PIWin64X86CodeProperty = four_cc("8664");
 inline constexpr uint32 PIHasTerminologyProperty = four_cc("hstm");
 inline constexpr uint32 PIFilterCaseInfoProperty = four_cc("fici");
-inline constexpr uint32 PIFilterLayerSupportProperty = four_cc("flly");
-inline constexpr uint32 PIWinStyleScalingProperty = four_cc("wnsc");
-inline constexpr uint32 PIFilterKind = four_cc("8BFM");
+inline constexpr uint32 PIFilterLayerSupport = four_cc("flly");
+inline constexpr uint32 PIWantsScrapProperty = four_cc("wnsc");
 
 // Image modes (ReadImageDocumentDesc::imageMode, FilterRecord::imageMode).
 inline constexpr int16 plugInModeBitmap = 0;
@@ -81,9 +81,25 @@ inline constexpr int16 ctCyan = 4;
 inline constexpr int16 ctMagenta = 5;
 inline constexpr int16 ctYellow = 6;
 inline constexpr int16 ctBlack = 7;
+inline constexpr int16 ctL = 8;
+inline constexpr int16 ctA = 9;
+inline constexpr int16 ctB = 10;
+inline constexpr int16 ctDuotone = 11;
+inline constexpr int16 ctIndex = 12;
+inline constexpr int16 ctBitmap = 13;
+inline constexpr int16 ctColorSelected = 14;
+inline constexpr int16 ctColorProtected = 15;
 inline constexpr int16 ctTransparency = 16;
 inline constexpr int16 ctLayerMask = 17;
+inline constexpr int16 ctInvertedLayerMask = 18;
 inline constexpr int16 ctSelectionMask = 19;
+inline constexpr int16 ctSpotColor = 20;
+inline constexpr int16 ctVectorMask = 21;
+inline constexpr int16 ctSmartFilterMask = 22;
+
+// ReadImageDocumentDesc::documentType.
+inline constexpr int32 dtImageDocument = 0;
+inline constexpr int32 dtImageScrap = 1;
 
 // Photoshop's simple properties.
 inline constexpr uint32 propVersion = four_cc("vers");
@@ -107,8 +123,10 @@ using PIChannelPort = PIChannelPortDesc*;
 using ChannelReadPort = PIChannelPort;
 using ChannelWritePort = PIChannelPort;
 
+// The record versions the host's headers know; a record says in its
+// minVersion which version a reader must know to interpret it.
 inline constexpr int32 kCurrentMinVersReadChannelDesc = 0;
-inline constexpr int32 kCurrentMaxVersReadChannelDesc = 2;
+inline constexpr int32 kCurrentMaxVersReadChannelDesc = 5;
 
 struct ReadChannelDesc {
     int32 minVersion;
@@ -129,12 +147,24 @@ struct ReadChannelDesc {
     PIChannelPort writePort;
     // Version 2.
     unsigned32 alphaID;
+    // Version 3.
+    const uint16* unicodeName;
+    // Version 4.
+    Boolean isEnabled;
+    // Version 5: the bounds trimmed to the transparency.
+    VRect limitBounds;
 };
 
 using LookUpTable = unsigned8[256];
 
+// Known to this interface only by address.
+struct ReadLayerDesc;
+struct SPPlatformFileSpecification_t;
+struct SPPlatformFileSpecificationW;
+struct XPlatFileSpec;
+
 inline constexpr int32 kCurrentMinVersReadImageDocDesc = 0;
-inline constexpr int32 kCurrentMaxVersReadImageDocDesc = 1;
+inline constexpr int32 kCurrentMaxVersReadImageDocDesc = 6;
 
 struct ReadImageDocumentDesc {
     int32 minVersion;
@@ -156,7 +186,23 @@ struct ReadImageDocumentDesc {
     ReadChannelDesc* alphaChannels;
     ReadChannelDesc* selection;
     // Version 1.
-    void* fileSpec;
+    SPPlatformFileSpecification_t* fileSpec;
+    // Version 2.
+    ReadLayerDesc* layersDescriptor;
+    int32 documentType;
+    ReadImageDocumentDesc* next;
+    // Version 3.
+    void* iCCprofileData;
+    int32 iCCprofileSize;
+    int32 compositeChannelCount;
+    int32 layerCount;
+    int32 alphaChannelCount;
+    // Version 4.
+    ReadChannelDesc* targetSmartFilterMask;
+    // Version 5.
+    SPPlatformFileSpecificationW* fileSpecW;
+    // Version 6.
+    XPlatFileSpec* fileSpecX;
 };
 
 struct PSBuffer;
@@ -178,10 +224,13 @@ using UnlockPIHandleProc = void (*)(Handle h);
 using RecoverSpaceProc = void (*)(int32 size);
 
 using AllocateBufferProc = OSErr (*)(int32 size, BufferID* bufferID);
+using AllocateBufferProc64 = OSErr (*)(int64 size, BufferID* bufferID);
 using LockBufferProc = Ptr (*)(BufferID bufferID, Boolean moveHigh);
 using UnlockBufferProc = void (*)(BufferID bufferID);
 using FreeBufferProc = void (*)(BufferID bufferID);
 using BufferSpaceProc = int32 (*)();
+using BufferSpaceProc64 = int64 (*)();
+using ReserveSpaceProc = OSErr (*)(int32 size);
 
 using GetPropertyProc = OSErr (*)(PIType signature, PIType key, int32 index, std::intptr_t* simpleProperty,
                                   Handle* complexProperty);
@@ -197,6 +246,7 @@ using ReadPortForWritePortProc = OSErr (*)(ChannelReadPort* readPort, ChannelWri
 } // extern "C"
 
 inline constexpr int16 kCurrentBufferProcsVersion = 2;
+inline constexpr int16 kCurrentBufferProcsCount = 8;
 
 struct BufferProcs {
     int16 bufferProcsVersion;
@@ -206,6 +256,9 @@ struct BufferProcs {
     UnlockBufferProc unlockProc;
     FreeBufferProc freeProc;
     BufferSpaceProc spaceProc;
+    ReserveSpaceProc reserveProc;
+    AllocateBufferProc64 allocateProc64;
+    BufferSpaceProc64 spaceProc64;
 };
 
 inline constexpr int16 kCurrentHandleProcsVersion = 1;
@@ -236,6 +289,7 @@ struct PropertyProcs {
 };
 
 inline constexpr int16 kCurrentChannelPortProcsVersion = 1;
+inline constexpr int16 kCurrentChannelPortProcsCount = 3;
 
 // The channel ports of the filter record, before the suite existed.
 struct ChannelPortProcs {
@@ -246,6 +300,8 @@ struct ChannelPortProcs {
     ReadPortForWritePortProc readPortForWritePortProc;
 };
 
+// Records of the filter record this interface leaves opaque: nothing here
+// calls them.
 struct ResourceProcs;
 struct ImageServicesProcs;
 

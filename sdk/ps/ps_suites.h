@@ -96,6 +96,7 @@ using ColorID = Color_T*;
 // 8-bit colour: 0RGB, CMYK, 0LAB, 0XYZ, 0HSB, 0HSL, 000Gray.
 using Color8 = uint8[4];
 using Color16 = uint16[4];
+using Color32 = real32[4];
 
 struct CS_XYZColor {
     uint16 x, y, z;
@@ -113,13 +114,14 @@ struct PSColorSpaceSuite1 {
     SPErr (*Convert16)(int16 inputCSpace, int16 outputCSpace, Color16* colorArray, int16 count);
     SPErr (*GetNativeSpace)(ColorID id, int16* colorSpace);
     SPErr (*IsBookColor)(ColorID id, Boolean* isBookColor);
-    SPErr (*ExtractColorName)(ColorID id, void* colorName);
-    SPErr (*PickColor)(ColorID* id, void* promptString);
+    SPErr (*ExtractColorName)(ColorID id, ASZString* colorName);
+    SPErr (*PickColor)(ColorID* id, ASZString promptString);
     // Photoshop's 16-bit range, 0..32768.
     SPErr (*Convert8to16)(uint8* input, uint16* output, int16 count);
     SPErr (*Convert16to8)(uint16* input, uint8* output, int16 count);
     // count colours of four bytes each.
     SPErr (*ConvertToMonitorRGB)(int16 inputCSpace, Color8* input, Color8* output, int16 count);
+    SPErr (*Convert32to8)(real32* input, uint8* output, int16 count);
 };
 
 } // namespace ps

@@ -33,6 +33,9 @@ using Ptr = char*;
 using Handle = char**;
 using Str255 = unsigned char[256];
 using ConstStr255Param = const unsigned char*;
+// The host's own strings (of its ZString suite), known by address only.
+struct ASZByteRun;
+using ASZString = ASZByteRun*;
 
 struct Point {
     int16 v, h;
@@ -50,13 +53,14 @@ struct VRect {
     int32 top, left, bottom, right;
 };
 
-struct RGBColor {
+struct PSRGBColor {
     uint16 red, green, blue;
 };
 
 using FilterColor = uint8[4];
 
-// Windows: the host's main window.
+// Windows: the host's main window (what the records' platformData points
+// to).
 struct PlatformData {
     std::intptr_t hwnd;
 };

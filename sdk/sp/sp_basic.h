@@ -46,7 +46,12 @@ inline constexpr SPErr kSPSuiteNotFoundError = sp_four_cc("S!Fd");
 
 #if defined(_WIN64)
 static_assert(sizeof(SPBasicSuite) == 7 * 8);
+static_assert(offsetof(SPBasicSuite, AcquireSuite) == 0);
+static_assert(offsetof(SPBasicSuite, ReleaseSuite) == 1 * 8);
 static_assert(offsetof(SPBasicSuite, IsEqual) == 2 * 8);
+static_assert(offsetof(SPBasicSuite, AllocateBlock) == 3 * 8);
+static_assert(offsetof(SPBasicSuite, FreeBlock) == 4 * 8);
+static_assert(offsetof(SPBasicSuite, ReallocateBlock) == 5 * 8);
 static_assert(offsetof(SPBasicSuite, Undefined) == 6 * 8);
 #endif
 static_assert(kSPSuiteNotFoundError == 0x53214664);

@@ -54,6 +54,7 @@ struct png_reader {
 struct png_header {
     png_uint_32 width = 0, height = 0;
     int bit_depth = 0;
+    bool grey = false;
 };
 
 // Every colour type as RGBA of 8 or 16 bits in this machine's byte order,
@@ -68,6 +69,7 @@ bool read_header(png_reader& r, std::FILE* f, png_header& h)
     png_read_info(r.png, r.info);
     int color_type = 0;
     png_get_IHDR(r.png, r.info, &h.width, &h.height, &h.bit_depth, &color_type, nullptr, nullptr, nullptr);
+    h.grey = (color_type & PNG_COLOR_MASK_COLOR) == 0;
     png_set_expand(r.png);
     png_set_gray_to_rgb(r.png);
     if ((color_type & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(r.png, r.info, PNG_INFO_tRNS))
@@ -148,6 +150,7 @@ picture read_png(const std::filesystem::path& path)
     picture image;
     image.width = static_cast<int>(h.width);
     image.height = static_cast<int>(h.height);
+    image.grey = h.grey;
     image.rgba.resize(static_cast<std::size_t>(h.width) * h.height * 4);
     std::vector<png_byte> bytes(h.bit_depth == 8 ? image.rgba.size() : 0);
     std::vector<png_bytep> rows(h.height);

@@ -13,6 +13,8 @@ struct picture {
     int width = 0;
     int height = 0;
     std::vector<std::uint16_t> rgba;   // 4 samples a pixel, rows top down
+    // read_png: the file holds grey samples (red, green and blue are equal).
+    bool grey = false;
 
     std::uint16_t* at(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
     const std::uint16_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }

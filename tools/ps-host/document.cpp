@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "sdk/ps/ps_general.h"
+
 namespace ps_host {
 
 plane::plane(int width, int height, int tile) : width_(width), height_(height), tile_(tile)
@@ -54,7 +56,7 @@ void plane::write_row(int x, int y, int count, const std::uint16_t* in)
     });
 }
 
-document document::make(int width, int height, int depth, int tile)
+document document::make(int width, int height, int depth, int tile, bool grey)
 {
     if (depth != 8 && depth != 16)
         throw std::invalid_argument("a document has 8 or 16 bits a channel");
@@ -62,9 +64,19 @@ document document::make(int width, int height, int depth, int tile)
     d.width = width;
     d.height = height;
     d.depth = depth;
-    for (auto& c : d.channels)
-        c = plane(width, height, tile);
+    d.grey = grey;
+    for (int c = 0; c < d.colour_planes(); ++c)
+        d.channels[c] = plane(width, height, tile);
     return d;
+}
+
+int document::image_mode() const { return image_mode_for(grey, depth); }
+
+int image_mode_for(bool grey, int depth)
+{
+    if (grey)
+        return depth == 8 ? ps::plugInModeGrayScale : depth == 16 ? ps::plugInModeGray16 : ps::plugInModeGray32;
+    return depth == 8 ? ps::plugInModeRGBColor : depth == 16 ? ps::plugInModeRGB48 : ps::plugInModeRGB96;
 }
 
 void document::add_selection() { selection = plane(width, height, channels[0].tile()); }

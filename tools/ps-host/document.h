@@ -1,7 +1,7 @@
-// A Photoshop document as ps-host holds it: RGB at 8 or 16 bits a channel
-// (16 bits on Photoshop's 0..32768 scale), three colour planes and an
-// optional selection of the same depth, each stored in square tiles as
-// Photoshop stores its channels. Portable.
+// A Photoshop document as ps-host holds it: RGB (three colour planes) or
+// grey (one) at 8 or 16 bits a channel (16 bits on Photoshop's 0..32768
+// scale), and an optional selection of the same depth, each stored in
+// square tiles as Photoshop stores its channels. Portable.
 #pragma once
 
 #include <algorithm>
@@ -48,15 +48,23 @@ struct document {
     int width = 0;
     int height = 0;
     int depth = 8;                  // 8 or 16
-    plane channels[3];              // red, green, blue
+    bool grey = false;
+    plane channels[3];              // red, green, blue; grey has the first only
     std::optional<plane> selection; // 0 outside .. 255 or 32768 inside
 
     // The largest sample of the document's depth: 255 or 32768.
     int white() const { return depth == 16 ? 32768 : 255; }
+    int colour_planes() const { return grey ? 1 : 3; }
+    // Photoshop's image mode of the document (ps::plugInMode...).
+    int image_mode() const;
 
-    static document make(int width, int height, int depth, int tile = 256);
+    static document make(int width, int height, int depth, int tile = 256, bool grey = false);
     void add_selection();
 };
+
+// The image mode Photoshop gives a document of that kind and depth (8, 16
+// or 32): Grayscale, Gray16 or Gray32, RGB, RGB48 or RGB96.
+int image_mode_for(bool grey, int depth);
 
 // Photoshop's 16-bit scale from and to the full 16-bit range of files.
 inline std::uint16_t to_photoshop_16(std::uint16_t v) { return static_cast<std::uint16_t>((v * 32768u + 32767u) / 65535u); }

@@ -39,8 +39,9 @@ its entry point through its PiPL, sends About, Parameters, Prepare, Start
 and Finish, hands the document over through the channel ports, keeps the
 filter's descriptor registry between runs and records and replays actions.
 
-  --input IMAGE.png     the image (PNG, 8 or 16 bits); default: the built-in
-                        test chart
+  --input IMAGE.png     the image (PNG, 8 or 16 bits; a grey PNG makes a grey
+                        document, as Photoshop opens it); default: the
+                        built-in test chart
   --output OUT.png      where the filtered document goes (8-bit PNG for an
                         8-bit document, 16-bit otherwise)
   --save-source SRC.png also write the image as it went in
@@ -193,8 +194,10 @@ int run(const options& o)
         describe(filter);
         return 0;
     }
-    const int mode = o.depth == 8 ? ps::plugInModeRGBColor : o.depth == 16 ? ps::plugInModeRGB48 : ps::plugInModeRGB96;
-    filter.check_runs_on(mode, o.depth);
+    // The file decides between a grey and an RGB document, --depth its bits
+    // a channel (as for RGB, an 8-bit grey PNG becomes Gray16 by default).
+    const picture source = o.input ? stand_in::read_png(*o.input) : stand_in::make_test_chart();
+    filter.check_runs_on(image_mode_for(source.grey, o.depth), o.depth);
 
     const bool editor_may_open = o.open_gui || (o.play && o.dialog.value_or(false)) || o.about;
     std::optional<main_window> window;
@@ -257,7 +260,6 @@ int run(const options& o)
         request.play_info = o.open_gui ? ps::plugInDialogDisplay : ps::plugInDialogDontDisplay;
     }
 
-    const picture source = o.input ? stand_in::read_png(*o.input) : stand_in::make_test_chart();
     if (o.save_source)
         stand_in::write_png(*o.save_source, source, 16);
     document doc = document_from_picture(source, o.depth);

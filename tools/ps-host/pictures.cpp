@@ -17,9 +17,9 @@ std::uint16_t sample_for(std::uint16_t full, int depth)
 
 document document_from_picture(const picture& p, int depth, int tile)
 {
-    document d = document::make(p.width, p.height, depth, tile);
+    document d = document::make(p.width, p.height, depth, tile, p.grey);
     std::vector<std::uint16_t> row(static_cast<std::size_t>(p.width));
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < d.colour_planes(); ++c)
         for (int y = 0; y < p.height; ++y) {
             for (int x = 0; x < p.width; ++x)
                 row[static_cast<std::size_t>(x)] = sample_for(p.at(x, y)[c], depth);
@@ -37,7 +37,7 @@ picture picture_from_document(const document& d)
     std::vector<std::uint16_t> row(static_cast<std::size_t>(d.width));
     for (int c = 0; c < 3; ++c)
         for (int y = 0; y < d.height; ++y) {
-            d.channels[c].read_row(0, y, d.width, row.data());
+            d.channels[d.grey ? 0 : c].read_row(0, y, d.width, row.data());
             for (int x = 0; x < d.width; ++x) {
                 const std::uint16_t v = row[static_cast<std::size_t>(x)];
                 p.at(x, y)[c] = d.depth == 16 ? from_photoshop_16(v) : static_cast<std::uint16_t>(v * 257u);

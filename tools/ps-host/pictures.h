@@ -1,6 +1,7 @@
 // PNG pictures (tools/host-common) as ps-host's documents and selections:
 // 8-bit documents from 16-bit samples rounded, 16-bit documents on
-// Photoshop's 0..32768 scale.
+// Photoshop's 0..32768 scale; a grey PNG makes a grey document, as
+// Photoshop opens one, and a grey document comes out as grey RGB.
 #pragma once
 
 #include "tools/host-common/picture.h"

@@ -116,6 +116,13 @@ struct session::reader {
     descriptor d;
     std::size_t next = 0;
     const item* current = nullptr;
+    // The filter's key array, as long as it was at the open: Photoshop
+    // clears each key it hands out there and names at the close, with
+    // errMissingParameter, what never came.
+    ps::DescriptorKeyID* wanted = nullptr;
+    std::size_t wanted_count = 0;
+    // The reading's first error, which the close answers too.
+    ps::OSErr error = ps::noErr;
 };
 
 struct session::port {
@@ -124,6 +131,9 @@ struct session::port {
 };
 
 namespace {
+// The most keys a filter's key array may list before its ending 0.
+constexpr std::size_t max_wanted_keys = 4096;
+
 // The ports the session hands out: read and write ports of the three
 // colour planes, and the selection's read port.
 session::port port_table[7] = {{0, false}, {1, false}, {2, false}, {0, true}, {1, true}, {2, true}, {3, false}};
@@ -277,7 +287,7 @@ struct session::callbacks {
         return static_cast<ps::uint32>(std::min<std::uint64_t>(s().options.buffer_budget, 0xFFFFFFFFu));
     }
     // The classic buffer procedures of the filter record.
-    static ps::OSErr allocate_buffer(ps::int32 size, ps::BufferID* id)
+    static ps::OSErr allocate_buffer64(ps::int64 size, ps::BufferID* id)
     {
         if (id == nullptr || size < 0)
             return ps::paramErr;
@@ -286,6 +296,7 @@ struct session::callbacks {
         *id = static_cast<ps::BufferID>(p);
         return p != nullptr ? ps::noErr : ps::memFullErr;
     }
+    static ps::OSErr allocate_buffer(ps::int32 size, ps::BufferID* id) { return allocate_buffer64(size, id); }
     static ps::Ptr lock_buffer(ps::BufferID id, ps::Boolean) { return reinterpret_cast<ps::Ptr>(id); }
     static void unlock_buffer(ps::BufferID) {}
     static void free_buffer(ps::BufferID id)
@@ -294,6 +305,12 @@ struct session::callbacks {
         buffer_dispose(&p);
     }
     static ps::int32 classic_space() { return static_cast<ps::int32>(std::min<std::uint64_t>(buffer_space(), 0x7FFFFFFF)); }
+    static ps::int64 classic_space64()
+    {
+        return static_cast<ps::int64>(std::min<std::uint64_t>(buffer_space64(), 0x7FFFFFFFFFFFFFFF));
+    }
+    // The address space is never short in 64 bits.
+    static ps::OSErr reserve_space(ps::int32) { return ps::noErr; }
 
     // Ports.
     static port* find_port(ps::PIChannelPort p)
@@ -311,7 +328,7 @@ struct session::callbacks {
             return nullptr;
         if (p.plane == 3)
             return d->selection ? &*d->selection : nullptr;
-        return &d->channels[p.plane];
+        return p.plane < d->colour_planes() ? &d->channels[p.plane] : nullptr;
     }
     static ps::VRect data_bounds()
     {
@@ -363,7 +380,7 @@ struct session::callbacks {
         const port* found = find_port(p);
         if (found == nullptr || can == nullptr)
             return ps::errUnknownPort;
-        *can = found->write ? 1 : 0;
+        *can = found->write && plane_of(*found) != nullptr ? 1 : 0;
         return ps::kSPNoError;
     }
     static ps::SPErr read_level(ps::PIChannelPort p, ps::int32 level, ps::VRect* bounds,
@@ -401,7 +418,7 @@ struct session::callbacks {
     static ps::SPErr write_base(ps::PIChannelPort p, ps::VRect* bounds, const ps::PixelMemoryDesc* source)
     {
         const port* found = find_port(p);
-        if (found == nullptr || !found->write || bounds == nullptr || s().document_ == nullptr)
+        if (found == nullptr || !found->write || bounds == nullptr || plane_of(*found) == nullptr)
             return ps::errUnknownPort;
         memory_layout m{};
         if (const ps::SPErr e = check_memory(source, m); e != ps::kSPNoError)
@@ -626,7 +643,7 @@ struct session::callbacks {
         }
         return it->second.get();
     }
-    static ps::PIReadDescriptor open_reader(ps::PIDescriptorHandle h, ps::DescriptorKeyIDArray)
+    static ps::PIReadDescriptor open_reader(ps::PIDescriptorHandle h, ps::DescriptorKeyIDArray keys)
     {
         if (h == nullptr || find_handle(h) == nullptr)
             return nullptr;
@@ -636,16 +653,31 @@ struct session::callbacks {
         } catch (const format_error&) {
             return nullptr;
         }
+        if (keys != nullptr) {
+            while (r->wanted_count < max_wanted_keys && keys[r->wanted_count] != 0)
+                ++r->wanted_count;
+            // Photoshop would read on past an array without its 0.
+            if (r->wanted_count == max_wanted_keys) {
+                ++s().misuse;
+                return nullptr;
+            }
+            r->wanted = keys;
+        }
         void* key = r.get();
         s().readers_[key] = std::move(r);
         return static_cast<ps::PIReadDescriptor>(key);
     }
     static ps::OSErr close_reader(ps::PIReadDescriptor r)
     {
-        if (find_reader(r) == nullptr)
+        const reader* found = find_reader(r);
+        if (found == nullptr)
             return ps::paramErr;
+        ps::OSErr e = found->error;
+        if (e == ps::noErr
+            && std::any_of(found->wanted, found->wanted + found->wanted_count, [](ps::DescriptorKeyID k) { return k != 0; }))
+            e = ps::errMissingParameter;
         s().readers_.erase(r);
-        return ps::noErr;
+        return e;
     }
     static ps::Boolean get_key(ps::PIReadDescriptor r, ps::DescriptorKeyID* key, ps::DescriptorTypeID* type,
                                ps::int32* flags)
@@ -654,6 +686,7 @@ struct session::callbacks {
         if (found == nullptr || found->next >= found->d.items.size())
             return 0;
         found->current = &found->d.items[found->next++];
+        std::replace(found->wanted, found->wanted + found->wanted_count, found->current->key, ps::DescriptorKeyID{0});
         if (key != nullptr)
             *key = found->current->key;
         if (type != nullptr)
@@ -665,8 +698,13 @@ struct session::callbacks {
     static const value* current_value(ps::PIReadDescriptor r, std::uint32_t type)
     {
         reader* found = find_reader(r);
-        if (found == nullptr || found->current == nullptr || found->current->v.type != type)
+        if (found == nullptr)
             return nullptr;
+        if (found->current == nullptr || found->current->v.type != type) {
+            if (found->error == ps::noErr)
+                found->error = ps::paramErr;
+            return nullptr;
+        }
         return &found->current->v;
     }
     static ps::OSErr get_integer(ps::PIReadDescriptor r, ps::int32* out)
@@ -979,15 +1017,39 @@ namespace {
 
 using cb = session::callbacks;
 
-const ps::HandleProcs handle_procs = {ps::kCurrentHandleProcsVersion, ps::kCurrentHandleProcsCount, cb::new_handle,
-                                      cb::dispose_handle, cb::handle_size, cb::set_handle_size, cb::lock_handle,
-                                      cb::unlock_handle, cb::recover_space, cb::dispose_handle};
-ps::BufferProcs buffer_procs = {ps::kCurrentBufferProcsVersion, 5, cb::allocate_buffer, cb::lock_buffer,
-                                cb::unlock_buffer, cb::free_buffer, cb::classic_space};
-ps::PropertyProcs property_procs = {ps::kCurrentPropertyProcsVersion, ps::kCurrentPropertyProcsCount,
-                                    cb::get_property, cb::set_property};
-const ps::PSBufferSuite2 buffer_suite = {cb::buffer_new, cb::buffer_dispose, cb::buffer_size, cb::buffer_space,
-                                         cb::buffer_new64, cb::buffer_size64, cb::buffer_space64};
+// The records and suites filled by name, each of the version and length
+// Photoshop gives.
+const ps::HandleProcs handle_procs = {.handleProcsVersion = ps::kCurrentHandleProcsVersion,
+                                      .numHandleProcs = ps::kCurrentHandleProcsCount,
+                                      .newProc = cb::new_handle,
+                                      .disposeProc = cb::dispose_handle,
+                                      .getSizeProc = cb::handle_size,
+                                      .setSizeProc = cb::set_handle_size,
+                                      .lockProc = cb::lock_handle,
+                                      .unlockProc = cb::unlock_handle,
+                                      .recoverSpaceProc = cb::recover_space,
+                                      .disposeRegularHandleProc = cb::dispose_handle};
+ps::BufferProcs buffer_procs = {.bufferProcsVersion = ps::kCurrentBufferProcsVersion,
+                                .numBufferProcs = ps::kCurrentBufferProcsCount,
+                                .allocateProc = cb::allocate_buffer,
+                                .lockProc = cb::lock_buffer,
+                                .unlockProc = cb::unlock_buffer,
+                                .freeProc = cb::free_buffer,
+                                .spaceProc = cb::classic_space,
+                                .reserveProc = cb::reserve_space,
+                                .allocateProc64 = cb::allocate_buffer64,
+                                .spaceProc64 = cb::classic_space64};
+ps::PropertyProcs property_procs = {.propertyProcsVersion = ps::kCurrentPropertyProcsVersion,
+                                    .numPropertyProcs = ps::kCurrentPropertyProcsCount,
+                                    .getPropertyProc = cb::get_property,
+                                    .setPropertyProc = cb::set_property};
+const ps::PSBufferSuite2 buffer_suite = {.New = cb::buffer_new,
+                                         .Dispose = cb::buffer_dispose,
+                                         .GetSize = cb::buffer_size,
+                                         .GetSpace = cb::buffer_space,
+                                         .New64 = cb::buffer_new64,
+                                         .GetSize64 = cb::buffer_size64,
+                                         .GetSpace64 = cb::buffer_space64};
 
 ps::PSChannelPortsSuite1 make_ports_suite()
 {
@@ -1076,10 +1138,16 @@ ps::PSActionDescriptorProcs make_action_suite()
     return a;
 }
 const ps::PSActionDescriptorProcs action_suite = make_action_suite();
-const ps::PSDescriptorRegistryProcs registry_suite = {cb::registry_register, cb::registry_erase, cb::registry_get};
+const ps::PSDescriptorRegistryProcs registry_suite = {
+    .Register = cb::registry_register, .Erase = cb::registry_erase, .Get = cb::registry_get};
 
-const ps::SPBasicSuite basic_suite = {cb::acquire, cb::release, cb::is_equal, cb::allocate_block, cb::free_block,
-                                      cb::reallocate_block, cb::undefined};
+const ps::SPBasicSuite basic_suite = {.AcquireSuite = cb::acquire,
+                                      .ReleaseSuite = cb::release,
+                                      .IsEqual = cb::is_equal,
+                                      .AllocateBlock = cb::allocate_block,
+                                      .FreeBlock = cb::free_block,
+                                      .ReallocateBlock = cb::reallocate_block,
+                                      .Undefined = cb::undefined};
 
 } // namespace
 
@@ -1089,9 +1157,12 @@ ps::SPErr session::callbacks::acquire(const char* name, ps::int32 version, const
         return ps::kSPBadParameterError;
     *suite = nullptr;
     const session_options& o = s().options;
-    if (same_name(name, ps::kPSChannelPortsSuite) && (version == 2 || version == 3) && o.offer_channel_ports)
+    if (same_name(name, ps::kPSChannelPortsSuite)
+        && (version == ps::kPSChannelPortsSuiteVersion2 || version == ps::kPSChannelPortsSuiteVersion3)
+        && o.offer_channel_ports)
         *suite = &ports_suite;
-    else if (same_name(name, ps::kPSBufferSuite) && (version == 1 || version == 2) && o.offer_buffer_suite)
+    else if (same_name(name, ps::kPSBufferSuite)
+             && (version == ps::kPSBufferSuiteVersion1 || version == ps::kPSBufferSuiteVersion2) && o.offer_buffer_suite)
         *suite = &buffer_suite;
     else if (same_name(name, ps::kPIPropertySuite) && version == ps::kPIPropertySuiteVersion && o.offer_property_suite)
         *suite = &property_procs;
@@ -1101,7 +1172,11 @@ ps::SPErr session::callbacks::acquire(const char* name, ps::int32 version, const
     else if (same_name(name, ps::kPSDescriptorRegistrySuite) && version == ps::kPSDescriptorRegistrySuiteVersion
              && o.offer_descriptor_suites)
         *suite = &registry_suite;
-    else if (same_name(name, ps::kPSActionDescriptorSuite) && version >= 1 && version <= 5 && o.offer_descriptor_suites)
+    else if (same_name(name, ps::kPSActionDescriptorSuite)
+             && (version == ps::kPSActionDescriptorSuiteVersion2 || version == ps::kPSActionDescriptorSuiteVersion3
+                 || version == ps::kPSActionDescriptorSuiteVersion)
+             && o.offer_descriptor_suites)
+        // The later versions' records begin with the earlier ones.
         *suite = &action_suite;
     if (*suite == nullptr)
         return ps::kSPSuiteNotFoundError;
@@ -1180,14 +1255,15 @@ void session::fill_records(document& doc)
     record_.progressProc = callbacks::progress;
     record_.parameters = parameters_;
     record_.imageSize = {short_side(doc.height), short_side(doc.width)};
-    record_.planes = 3;
+    record_.planes = static_cast<ps::int16>(doc.colour_planes());
     record_.filterRect = {0, 0, short_side(doc.height), short_side(doc.width)};
     record_.background = {65535, 65535, 65535};
     record_.foreground = {0, 0, 0};
     record_.maxSpace = 0x7FFFFFFF;
     record_.bufferSpace = 0;
+    record_.maxSpace64 = static_cast<ps::int64>(std::min<std::uint64_t>(options.buffer_budget, 0x7FFFFFFFFFFFFFFF));
     record_.hostSig = ps::kPhotoshopSignature;
-    record_.imageMode = doc.depth == 16 ? ps::plugInModeRGB48 : ps::plugInModeRGBColor;
+    record_.imageMode = static_cast<ps::int16>(doc.image_mode());
     record_.imageHRes = record_.imageVRes = 72 << 16;
     record_.wholeSize = record_.imageSize;
     platform_.hwnd = options.main_window;
@@ -1203,6 +1279,8 @@ void session::fill_records(document& doc)
     record_.plugInRef = this;
     record_.depth = doc.depth;
 
+    // The records of the latest versions, every field of every version
+    // filled, as Photoshop hands them.
     document_info_ = ps::ReadImageDocumentDesc{};
     document_info_.minVersion = ps::kCurrentMinVersReadImageDocDesc;
     document_info_.maxVersion = ps::kCurrentMaxVersReadImageDocDesc;
@@ -1210,10 +1288,24 @@ void session::fill_records(document& doc)
     document_info_.depth = doc.depth;
     document_info_.bounds = {0, 0, doc.height, doc.width};
     document_info_.hResolution = document_info_.vResolution = 72 << 16;
-    static const char* names[3] = {"Red", "Green", "Blue"};
+    document_info_.documentType = ps::dtImageDocument;
+    document_info_.compositeChannelCount = doc.colour_planes();
+    document_info_.layerCount = 1;
+    struct channel_name {
+        const char* name;
+        ps::uint16 unicode[10];
+        ps::int16 type;
+    };
+    // Grey's one channel has the type of a black ink's.
+    static const channel_name rgb_names[3] = {
+        {"Red", {'R', 'e', 'd'}, ps::ctRed}, {"Green", {'G', 'r', 'e', 'e', 'n'}, ps::ctGreen},
+        {"Blue", {'B', 'l', 'u', 'e'}, ps::ctBlue}};
+    static const channel_name grey_name = {"Gray", {'G', 'r', 'a', 'y'}, ps::ctBlack};
+    static const channel_name selection_name = {"Selection", {'S', 'e', 'l', 'e', 'c', 't', 'i', 'o', 'n'},
+                                                 ps::ctSelectionMask};
     const int tile = doc.channels[0].tile();
-    auto describe = [&](ps::ReadChannelDesc& c, int plane, ps::ReadChannelDesc* next, ps::int16 type,
-                        const char* name, bool with_write) {
+    auto describe = [&](ps::ReadChannelDesc& c, int plane, ps::ReadChannelDesc* next, const channel_name& name,
+                        bool with_write) {
         c = ps::ReadChannelDesc{};
         c.minVersion = ps::kCurrentMinVersReadChannelDesc;
         c.maxVersion = ps::kCurrentMaxVersReadChannelDesc;
@@ -1225,20 +1317,23 @@ void session::fill_records(document& doc)
         c.tileOrigin = {0, 0};
         c.target = 1;
         c.shown = 1;
-        c.channelType = type;
-        c.name = name;
+        c.channelType = name.type;
+        c.name = name.name;
         c.writePort = with_write ? reinterpret_cast<ps::PIChannelPort>(&port_table[3 + plane]) : nullptr;
+        c.unicodeName = name.unicode;
+        c.isEnabled = 1;
+        c.limitBounds = c.bounds;
     };
-    for (int k = 0; k < 3; ++k) {
-        describe(target_[k], k, k < 2 ? &target_[k + 1] : nullptr, static_cast<ps::int16>(ps::ctRed + k), names[k],
-                 true);
-        describe(merged_[k], k, k < 2 ? &merged_[k + 1] : nullptr, static_cast<ps::int16>(ps::ctRed + k), names[k],
-                 false);
+    const int planes = doc.colour_planes();
+    for (int k = 0; k < planes; ++k) {
+        const channel_name& name = doc.grey ? grey_name : rgb_names[k];
+        describe(target_[k], k, k + 1 < planes ? &target_[k + 1] : nullptr, name, true);
+        describe(merged_[k], k, k + 1 < planes ? &merged_[k + 1] : nullptr, name, false);
     }
     document_info_.targetCompositeChannels = &target_[0];
     document_info_.mergedCompositeChannels = &merged_[0];
     if (doc.selection) {
-        describe(selection_, 3, nullptr, ps::ctSelectionMask, "Selection", false);
+        describe(selection_, 3, nullptr, selection_name, false);
         document_info_.selection = &selection_;
     }
 }
@@ -1325,6 +1420,7 @@ std::string result_name(int code)
         name = "errPlugInPropertyUndefined: the stored state or scripting values could not be applied";
         break;
     case ps::errUnknownPort: name = "errUnknownPort: a channel the filter does not handle"; break;
+    case ps::filterBadMode: name = "filterBadMode: the filter does not work in the document's image mode"; break;
     case ps::errMissingParameter: name = "errMissingParameter"; break;
     default: break;
     }

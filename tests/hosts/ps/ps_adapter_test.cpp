@@ -292,14 +292,20 @@ TEST(PluginMain, AbsurdDocumentsAndChannelsGiveTheirCodeAndWriteNothing)
                   ps::errPlugInHostInsufficient, "channels of different sizes");
     damaged_start([](ps_host::session& h) { h.target_channels()[2].next = &h.target_channels()[0]; },
                   ps::errPlugInHostInsufficient, "a channel list without end");
-    damaged_start([](ps_host::session& h) { h.target_channels()[1].minVersion = 3; }, ps::errPlugInHostInsufficient,
+    // The filter reads the document's fields of version 0 and a channel's up
+    // to version 1.
+    damaged_start([](ps_host::session& h) { h.target_channels()[1].minVersion = 2; }, ps::errPlugInHostInsufficient,
                   "a channel record of a later version only");
-    damaged_start([](ps_host::session& h) { h.document_info().minVersion = 2; }, ps::errPlugInHostInsufficient,
+    damaged_start([](ps_host::session& h) { h.document_info().minVersion = 1; }, ps::errPlugInHostInsufficient,
                   "a document record of a later version only");
+    damaged_start([](ps_host::session& h) { h.target_channels()[2].maxVersion = 0; }, ps::errPlugInHostInsufficient,
+                  "a channel record of version 0, which has no write port");
     damaged_start([](ps_host::session& h) { h.document_info().depth = 32; }, ps::errUnknownPort, "32 bits a channel");
     damaged_start([](ps_host::session& h) { h.document_info().depth = 1; }, ps::errUnknownPort, "1 bit a channel");
     damaged_start([](ps_host::session& h) { h.target_channels()[2].channelType = 20; }, ps::errUnknownPort,
                   "a spot colour channel");
+    damaged_start([](ps_host::session& h) { h.document_info().imageMode = ps::plugInModeCMYK64; }, ps::filterBadMode,
+                  "a document description of another mode than the filter record's");
     damaged_start([](ps_host::session& h) { h.document_info().targetCompositeChannels = nullptr; },
                   ps::errPlugInHostInsufficient, "no target channels");
     damaged_start([](ps_host::session& h) { h.record().documentInfo = nullptr; }, ps::errPlugInHostInsufficient,
@@ -308,6 +314,85 @@ TEST(PluginMain, AbsurdDocumentsAndChannelsGiveTheirCodeAndWriteNothing)
                   ps::errPlugInHostInsufficient, "a channel that cannot be written");
     damaged_start([](ps_host::session& h) { h.target_channels()[0].port = reinterpret_cast<ps::PIChannelPort>(&h); },
                   ps::errPlugInHostInsufficient, "a port the host never gave");
+}
+
+TEST(PluginMain, RecordsThatNeedOnlyTheVersionsTheFilterReadsAreFiltered)
+{
+    linked_filter f;
+    auto doc = ps_test::pattern_document(6, 5, 16);
+    f.host.begin(doc, {});
+    ASSERT_EQ(f.host.call(ps::filterSelectorPrepare), 0);
+    for (int k = 0; k < 3; ++k)
+        f.host.target_channels()[k].minVersion = 1;
+    EXPECT_EQ(f.host.call(ps::filterSelectorStart), 0);
+    f.host.end();
+    EXPECT_EQ(f.host.plane_writes, 3);
+}
+
+// The enable expression of the PiPL admits every 16-bit mode; the filter
+// takes RGB only and refuses the rest at whichever selector comes, before it
+// makes, reads or writes anything.
+TEST(PluginMain, EveryImageModeButRgbIsRefusedAtEverySelectorAndNothingIsTouched)
+{
+    linked_filter f;
+    auto doc = ps_test::pattern_document(6, 5, 16);
+    doc.add_selection();
+    const auto samples = ps_test::samples_of(doc);
+    for (const ps::int16 mode :
+         {ps::plugInModeBitmap, ps::plugInModeGrayScale, ps::plugInModeIndexedColor, ps::plugInModeCMYKColor,
+          ps::plugInModeHSLColor, ps::plugInModeHSBColor, ps::plugInModeMultichannel, ps::plugInModeDuotone,
+          ps::plugInModeLabColor, ps::plugInModeGray16, ps::plugInModeLab48, ps::plugInModeCMYK64,
+          ps::plugInModeDeepMultichannel, ps::plugInModeDuotone16, ps::plugInModeRGB96, ps::plugInModeGray32}) {
+        f.host.begin(doc, {});
+        f.host.record().imageMode = mode;
+        f.host.document_info().imageMode = mode;
+        for (std::int16_t s : {ps::filterSelectorParameters, ps::filterSelectorPrepare, ps::filterSelectorStart,
+                               ps::filterSelectorContinue, ps::filterSelectorFinish})
+            EXPECT_EQ(f.host.call(s), ps::filterBadMode) << "mode " << mode << ", selector " << s;
+        const ps::Handle parameters = f.host.record().parameters;   // a copy: the record is packed
+        EXPECT_EQ(parameters, nullptr) << "mode " << mode << ": no parameters handle was made";
+        f.host.end();
+    }
+    EXPECT_EQ(f.host.full_reads, 0);
+    EXPECT_TRUE(f.host.scaled_reads.empty());
+    EXPECT_EQ(f.host.plane_writes, 0);
+    EXPECT_TRUE(ps_test::samples_of(doc) == samples);
+    EXPECT_TRUE(f.host.reg.empty()) << "Finish stored nothing";
+    EXPECT_TRUE(f.host.suites_held.empty());
+    EXPECT_EQ(f.host.live_handles(), 0);
+    EXPECT_EQ(f.host.misuse, 0);
+    // RGB documents still run.
+    EXPECT_EQ(f.run(doc).result, 0);
+    EXPECT_EQ(f.host.plane_writes, 3);
+}
+
+TEST(PluginMain, AGreyDocumentOfPsHostIsRefusedAtItsFirstSelector)
+{
+    linked_filter f;
+    auto doc = ps_host::document::make(8, 4, 16, 64, true);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            doc.channels[0].set(x, y, static_cast<std::uint16_t>(x * 4000 + y * 100));
+    const auto samples = ps_test::samples_of(doc);
+    f.host.begin(doc, {});
+    // Photoshop's Gray 16: one channel, named and typed as such.
+    EXPECT_EQ(f.host.record().imageMode, ps::plugInModeGray16);
+    EXPECT_EQ(f.host.record().planes, 1);
+    EXPECT_EQ(f.host.document_info().imageMode, ps::plugInModeGray16);
+    EXPECT_EQ(f.host.document_info().compositeChannelCount, 1);
+    EXPECT_EQ(f.host.target_channels()[0].next, nullptr);
+    EXPECT_EQ(std::string(f.host.target_channels()[0].name), "Gray");
+    f.host.end();
+    ps_host::run_request menu;
+    menu.from_menu = true;
+    menu.play_info = ps::plugInDialogDisplay;
+    const auto r = f.host.run(doc, menu);
+    EXPECT_EQ(r.result, ps::filterBadMode) << ps_host::result_name(r.result);
+    EXPECT_EQ(r.selectors, (std::vector<std::int16_t>{ps::filterSelectorParameters}));
+    EXPECT_EQ(f.host.full_reads + f.host.plane_writes, 0);
+    EXPECT_TRUE(ps_test::samples_of(doc) == samples);
+    EXPECT_TRUE(f.host.reg.empty());
+    EXPECT_NE(ps_host::result_name(r.result).find("filterBadMode"), std::string::npos);
 }
 
 // The globals, with the suites they hold, are made at the first selector of

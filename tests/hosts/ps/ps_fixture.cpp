@@ -52,8 +52,8 @@ ps_host::document pattern_document(int width, int height, int depth, int tile)
 std::vector<std::uint16_t> samples_of(const ps_host::document& d)
 {
     std::vector<std::uint16_t> out;
-    out.reserve(static_cast<std::size_t>(d.width) * d.height * 3);
-    for (int c = 0; c < 3; ++c)
+    out.reserve(static_cast<std::size_t>(d.width) * d.height * d.colour_planes());
+    for (int c = 0; c < d.colour_planes(); ++c)
         for (int y = 0; y < d.height; ++y)
             for (int x = 0; x < d.width; ++x)
                 out.push_back(d.channels[c].get(x, y));

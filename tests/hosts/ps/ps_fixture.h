@@ -29,7 +29,7 @@ struct linked_filter {
 
 // A document whose samples run through the whole range in a fixed pattern.
 ps_host::document pattern_document(int width, int height, int depth, int tile = 64);
-// Every sample of the three colour planes, row by row.
+// Every sample of the colour planes, row by row.
 std::vector<std::uint16_t> samples_of(const ps_host::document& d);
 
 // A state block of the LUT mixer with slot 1 loaded from the example look

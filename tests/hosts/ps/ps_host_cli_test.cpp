@@ -4,6 +4,7 @@
 // a non-zero exit for every failure.
 #include <gtest/gtest.h>
 
+#include <png.h>
 #include <windows.h>
 
 #include <cstdlib>
@@ -61,6 +62,26 @@ struct cli : ::testing::Test {
 bool same_pixels(const stand_in::picture& a, const stand_in::picture& b)
 {
     return a.width == b.width && a.height == b.height && a.rgba == b.rgba;
+}
+
+// A grey PNG of 8 or 16 bits (stand_in::write_png writes RGBA only): a ramp.
+void write_grey_png(const fs::path& path, int bits)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 32;
+    image.height = 8;
+    image.format = bits == 16 ? PNG_FORMAT_LINEAR_Y : PNG_FORMAT_GRAY;
+    std::vector<std::uint16_t> wide(32 * 8);
+    std::vector<std::uint8_t> narrow(32 * 8);
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        wide[i] = static_cast<std::uint16_t>(i * 256);
+        narrow[i] = static_cast<std::uint8_t>(i);
+    }
+    const void* pixels = bits == 16 ? static_cast<const void*>(wide.data()) : narrow.data();
+    ASSERT_NE(png_image_write_to_file(&image, stand_in::utf8_of(path).c_str(), 0, pixels, 0, nullptr), 0)
+        << image.message;
+    ASSERT_TRUE(stand_in::read_png(path).grey);
 }
 
 TEST_F(cli, TheChartGoesThroughTheLookAndProgressIsShown)
@@ -237,6 +258,44 @@ TEST_F(cli, FailuresEndWithAMessageAndANonZeroExitAndLeaveTheRegistryAlone)
         EXPECT_NE(r.output.find("ps-host: "), std::string::npos) << c.what << ": " << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << ": " << r.output;
         EXPECT_FALSE(fs::exists(dir / "o.png")) << c.what << ": nothing was written";
+        EXPECT_EQ(ps_host::read_file(dir / "reg.txt"), registry_before) << c.what;
+    }
+}
+
+// A grey PNG opens as a grey document, as in Photoshop, at the bits --depth
+// gives: Gray 16 passes the PiPL's enable expression and the filter refuses
+// it with filterBadMode at its first selector; Grayscale (8 bits) the enable
+// expression refuses. Either way nothing is written and the registry stays.
+TEST_F(cli, AGreyImageIsAGreyDocumentThatTheFilterRefusesWithoutWritingAnything)
+{
+    ASSERT_EQ(ps_host(with(look(), {"--registry", at("reg.txt"), "--output", at("rgb.png")})).exit_code, 0u);
+    const std::string registry_before = ps_host::read_file(dir / "reg.txt");
+    write_grey_png(dir / "grey16.png", 16);
+    write_grey_png(dir / "grey8.png", 8);
+    struct case_t {
+        const char* what;
+        std::vector<std::string> args;
+        DWORD exit_code;
+        std::vector<std::string> message;
+    };
+    const std::string reg = at("reg.txt");
+    const case_t cases[] = {
+        {"16-bit grey", {"--input", at("grey16.png")}, 2, {"Prepare selector failed", "-30101 (filterBadMode"}},
+        {"16-bit grey from the menu", {"--input", at("grey16.png"), "--open-gui"}, 2,
+         {"Parameters selector failed", "-30101"}},
+        {"8-bit grey at 16 bits", {"--input", at("grey8.png")}, 2, {"-30101"}},
+        {"8-bit grey at 8 bits", {"--input", at("grey8.png"), "--depth", "8"}, 3,
+         {"GrayScaleMode documents of 8 bits", "enable expression"}},
+        {"16-bit grey at 32 bits", {"--input", at("grey16.png"), "--depth", "32"}, 3,
+         {"Gray32Mode documents of 32 bits", "enable expression"}},
+    };
+    for (const auto& c : cases) {
+        const auto r = ps_host(with(c.args, {"--registry", reg, "--record", at("o.action"), "--output", at("o.png")}));
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.what << ": " << r.output;
+        for (const auto& m : c.message)
+            EXPECT_NE(r.output.find(m), std::string::npos) << c.what << ": " << r.output;
+        EXPECT_FALSE(fs::exists(dir / "o.png")) << c.what;
+        EXPECT_FALSE(fs::exists(dir / "o.action")) << c.what;
         EXPECT_EQ(ps_host::read_file(dir / "reg.txt"), registry_before) << c.what;
     }
 }

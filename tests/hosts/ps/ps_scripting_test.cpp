@@ -140,6 +140,51 @@ TEST_F(scripting, APartialScriptChangesOnlyItsKeysAndThePlayModeDecidesTheEditor
     EXPECT_EQ(show, 0);
 }
 
+// Photoshop clears each key of the filter's key array as it hands it out,
+// and its close names what never came with errMissingParameter; after a get
+// of the wrong type the close answers that error.
+TEST_F(scripting, TheHostsCloseReportsMissingKeysAndTheFirstError)
+{
+    const ps::ReadDescriptorProcs& r = *host.descriptor_parameters().readDescriptorProcs;
+    ps_host::descriptor d;
+    d.put(code("AAAA"), ps_host::value::of_integer(1));
+    const ps::Handle h = host.make_handle(ps_host::to_text(d));
+    ps::DescriptorKeyID keys[] = {code("AAAA"), code("BBBB"), 0};
+    ps::PIReadDescriptor reader = r.openReadDescriptorProc(h, keys);
+    ASSERT_NE(reader, nullptr);
+    ps::DescriptorKeyID key = 0;
+    ps::DescriptorTypeID type = 0;
+    ps::int32 flags = 0;
+    ASSERT_TRUE(r.getKeyProc(reader, &key, &type, &flags));
+    EXPECT_EQ(keys[0], 0u);
+    EXPECT_EQ(keys[1], code("BBBB"));
+    EXPECT_EQ(r.closeReadDescriptorProc(reader), ps::errMissingParameter);
+    ps::DescriptorKeyID all[] = {code("AAAA"), 0};
+    reader = r.openReadDescriptorProc(h, all);
+    ASSERT_TRUE(r.getKeyProc(reader, &key, &type, &flags));
+    double wrong = 0;
+    EXPECT_EQ(r.getFloatProc(reader, &wrong), ps::paramErr);
+    EXPECT_EQ(r.closeReadDescriptorProc(reader), ps::paramErr);
+    reader = r.openReadDescriptorProc(h, nullptr);
+    EXPECT_EQ(r.closeReadDescriptorProc(reader), ps::noErr);
+    host.dispose_handle(h);
+}
+
+TEST_F(scripting, KeysAScriptLeavesOutAreNoErrorAndAColoursMissingComponentsAreZero)
+{
+    ps_host::descriptor rgb;
+    rgb.put(code("Rd  "), ps_host::value::of_integer(51));
+    ps_host::descriptor d;
+    d.put(key("Tint"), ps_host::value::of_object(code("RGBC"), rgb));
+    EXPECT_EQ(read(d), 0);
+    const kl1::parameter_value c = component->get_parameter_by_name("Tint")->get_value();
+    EXPECT_EQ(c.value.color[1], 0.2f);
+    EXPECT_EQ(c.value.color[2], 0.0f);
+    EXPECT_EQ(c.value.color[3], 0.0f);
+    EXPECT_EQ(component->get_parameter_by_name("Count")->get_value().value.i, 3);
+    EXPECT_EQ(host.live_descriptors(), 0);
+}
+
 TEST_F(scripting, ValuesTheFilterCannotTakeStopTheReading)
 {
     struct case_t {
