@@ -12,6 +12,17 @@ const std::string parameter_prefix = "parameter ";
 const std::string effect_key = "effect";
 const std::string sequence_key = "sequence data";
 
+stand_in::project_values values_of(const project& p)
+{
+    stand_in::project_values values;
+    values[effect_key] = p.effect;
+    for (const auto& [name, value] : p.parameters)
+        values[parameter_prefix + name] = value;
+    if (p.sequence_data)
+        values[sequence_key] = kl1::to_hex(*p.sequence_data);
+    return values;
+}
+
 } // namespace
 
 project read_project(const std::filesystem::path& path)
@@ -37,15 +48,11 @@ project read_project(const std::filesystem::path& path)
     return p;
 }
 
+std::string project_text(const project& p) { return stand_in::project_text(header, values_of(p)); }
+
 void write_project(const std::filesystem::path& path, const project& p)
 {
-    stand_in::project_values values;
-    values[effect_key] = p.effect;
-    for (const auto& [name, value] : p.parameters)
-        values[parameter_prefix + name] = value;
-    if (p.sequence_data)
-        values[sequence_key] = kl1::to_hex(*p.sequence_data);
-    stand_in::write_project_text(path, header, values);
+    stand_in::write_project_text(path, header, values_of(p));
 }
 
 project project_of(const effect_host& host, const effect_instance& instance)
