@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <system_error>
 
 #include "tools/host-common/host_error.h"
 #include "tools/host-common/output_files.h"
@@ -54,6 +55,7 @@ struct png_reader {
 };
 
 struct png_header {
+    std::uint64_t stored_row_bytes = 0;   // a row as the file holds it, before expansion
     png_uint_32 width = 0, height = 0;
     int bit_depth = 0;
 };
@@ -74,6 +76,7 @@ bool read_header(png_reader& r, std::FILE* f, png_header& h)
     png_set_gray_to_rgb(r.png);
     if ((color_type & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(r.png, r.info, PNG_INFO_tRNS))
         png_set_filler(r.png, h.bit_depth == 16 ? 0xffff : 0xff, PNG_FILLER_AFTER);
+    h.stored_row_bytes = png_get_rowbytes(r.png, r.info);   // until png_read_update_info
     if (h.bit_depth == 16)
         png_set_swap(r.png);
     else
@@ -81,6 +84,20 @@ bool read_header(png_reader& r, std::FILE* f, png_header& h)
     png_set_interlace_handling(r.png);
     png_read_update_info(r.png, r.info);
     return png_get_rowbytes(r.png, r.info) == h.width * (h.bit_depth / 2);
+}
+
+// Deflate packs at most 1032 bytes into one, so rows (each with its filter
+// byte) that need more than that of the whole file cannot all be in it: the
+// header lies, and the memory for its pixels is not taken.
+std::string more_than_the_data_holds(const std::filesystem::path& path, const png_header& h)
+{
+    constexpr std::uint64_t deflate_ratio = 1032;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || (h.stored_row_bytes + 1) * h.height <= std::uint64_t{size} * deflate_ratio)
+        return {};
+    return "it is damaged: its header claims " + std::to_string(h.width) + " x " + std::to_string(h.height)
+         + " pixels, more than its " + std::to_string(size) + " bytes of data can hold";
 }
 
 bool read_rows(png_reader& r, png_bytep* rows)
@@ -164,6 +181,8 @@ picture read_png(const std::filesystem::path& path)
         throw host_error(name + ": size " + std::to_string(h.width) + " x " + std::to_string(h.height) +
                              " is out of range",
                          exit_bad_input);
+    if (const std::string why = more_than_the_data_holds(path, h); !why.empty())
+        throw host_error(name + ": " + why, exit_bad_input);
 
     picture image;
     image.width = static_cast<int>(h.width);

@@ -21,7 +21,7 @@ struct picture {
 class file_writer;
 
 // Throws host_error(exit_bad_input) with the cause when the file cannot be
-// read as an image.
+// read as an image, before taking memory for pixels its data cannot hold.
 picture read_png(const std::filesystem::path& path);
 // bits 8 or 16. The PNG into a new file (output_files.h); host_error with
 // the cause when it cannot be written.

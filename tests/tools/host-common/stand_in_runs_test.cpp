@@ -1,7 +1,9 @@
 // Every stand-in host's files as its users meet them, each host with its
 // real plug-in file: a run writes all of its files or none, whichever of
 // them cannot be written (its folder missing, or held open by another
-// program so that it cannot be replaced), and leaves nothing beside them.
+// program so that it cannot be replaced), and leaves nothing beside them;
+// and a picture whose header claims more than its data is refused before
+// anything is decoded.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "png_files.h"
 #include "support/program_run.h"
 #include "support/scratch_folder.h"
 #include "tools/host-common/host_error.h"
@@ -161,6 +164,33 @@ TEST_F(stand_in_runs, ARunThatCannotWriteOneOfItsFilesLeavesEveryOneAsItWas)
             EXPECT_NE(after.at(f.option), before.at(f.option)) << h.name << " " << f.option;
         }
         EXPECT_EQ(leftovers(), std::vector<std::string>{}) << h.name;
+    }
+}
+
+TEST_F(stand_in_runs, APictureWhoseHeaderClaimsMoreThanItsDataIsRefusedBeforeItIsDecoded)
+{
+    const std::vector<std::uint8_t> lying = velora_test::lying_png();
+    velora_test::save_file(dir / "lying.png", lying);
+    const std::string refusal = ": cannot read the image " + stand_in::utf8_of(dir / "lying.png")
+                              + ": it is damaged: its header claims 32768 x 32768 pixels, more than its "
+                              + std::to_string(lying.size()) + " bytes of data can hold";
+    struct case_t {
+        const host& h;
+        const char* option;
+    };
+    const case_t cases[] = {{hosts()[0], "--input"}, {hosts()[1], "--input"}, {hosts()[2], "--input"},
+                            {hosts()[2], "--mask"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.h.options;
+        args.insert(args.end(), {c.option, stand_in::utf8_of(dir / "lying.png"), "--output",
+                                 stand_in::utf8_of(dir / "o.png")});
+        if (std::string(c.h.name) == "ps-host")
+            args.insert(args.end(), {"--registry", stand_in::utf8_of(dir / "reg.txt")});
+        velora_test::run_result r = velora_test::run_program(c.h.exe, args);
+        std::erase(r.output, '\r');
+        EXPECT_EQ(r.exit_code, 3u) << c.h.name << " " << c.option << ": " << r.output;
+        EXPECT_EQ(r.output, c.h.name + refusal + "\n") << c.h.name << " " << c.option;
+        EXPECT_FALSE(fs::exists(dir / "o.png")) << c.h.name;
     }
 }
 
