@@ -12,6 +12,7 @@
 #include "tools/ae-host/project_file.h"
 #include "tools/ae-host/sequence_author.h"
 #include "tools/host-common/command_line.h"
+#include "tools/host-common/output_files.h"
 #include "tools/host-common/picture.h"
 #include "tools/host-common/plugin_log.h"
 
@@ -226,15 +227,18 @@ int run(const options& o)
 
     world output(source.width, source.height, o.depth, host.config().row_padding);
     report.expect(host.render_frame(instance, output), "render");
-    stand_in::write_png(*o.output, picture_from_world(output), o.depth);
-
+    // The run's files take their places only once the whole run succeeded.
+    stand_in::output_files files;
+    files.add(*o.output, "the image",
+              [&](stand_in::file_writer& out) { stand_in::write_png(out, picture_from_world(output), o.depth); });
     if (o.project) {
         report.expect(host.sequence_flatten(instance), "sequence flatten");
-        write_project(*o.project, project_of(host, instance));
+        files.add(*o.project, "the project", project_text(project_of(host, instance)));
     }
     report.expect(host.sequence_setdown(instance), "sequence set-down");
     report.expect(host.global_setdown(), "global set-down");
     report.finish();
+    files.commit();
     return 0;
 }
 

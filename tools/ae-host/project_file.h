@@ -1,7 +1,7 @@
 // ae-host's project file: the effect's match name, its host parameter values
 // (by name, as value_text writes them) and its flattened sequence data in
-// hexadecimal, one "name = value" line each, written through a temporary
-// file. A second run restores the instance from it through sequence
+// hexadecimal, one "name = value" line each, written beside the old file
+// and moved over it. A second run restores the instance from it through sequence
 // re-setup, as a host opens a saved project.
 #pragma once
 
@@ -25,6 +25,10 @@ struct project {
 // An empty project when the file does not exist; host_error(exit_bad_input)
 // naming the file and the line for one that cannot be read.
 project read_project(const std::filesystem::path& path);
+// The project as its file holds it, for a run's files (output_files.h).
+std::string project_text(const project& p);
+// Replaces the file whole; host_error(exit_bad_input) when that fails, the
+// old file then as it was.
 void write_project(const std::filesystem::path& path, const project& p);
 
 // The instance as a project: the values of every host parameter that has

@@ -7,9 +7,12 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <system_error>
 
 #include "tools/host-common/host_error.h"
+#include "tools/host-common/output_files.h"
 
 namespace stand_in {
 
@@ -52,6 +55,7 @@ struct png_reader {
 };
 
 struct png_header {
+    std::uint64_t stored_row_bytes = 0;   // a row as the file holds it, before expansion
     png_uint_32 width = 0, height = 0;
     int bit_depth = 0;
     bool grey = false;
@@ -74,6 +78,7 @@ bool read_header(png_reader& r, std::FILE* f, png_header& h)
     png_set_gray_to_rgb(r.png);
     if ((color_type & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(r.png, r.info, PNG_INFO_tRNS))
         png_set_filler(r.png, h.bit_depth == 16 ? 0xffff : 0xff, PNG_FILLER_AFTER);
+    h.stored_row_bytes = png_get_rowbytes(r.png, r.info);   // until png_read_update_info
     if (h.bit_depth == 16)
         png_set_swap(r.png);
     else
@@ -81,6 +86,20 @@ bool read_header(png_reader& r, std::FILE* f, png_header& h)
     png_set_interlace_handling(r.png);
     png_read_update_info(r.png, r.info);
     return png_get_rowbytes(r.png, r.info) == h.width * (h.bit_depth / 2);
+}
+
+// Deflate packs at most 1032 bytes into one, so rows (each with its filter
+// byte) that need more than that of the whole file cannot all be in it: the
+// header lies, and the memory for its pixels is not taken.
+std::string more_than_the_data_holds(const std::filesystem::path& path, const png_header& h)
+{
+    constexpr std::uint64_t deflate_ratio = 1032;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || (h.stored_row_bytes + 1) * h.height <= std::uint64_t{size} * deflate_ratio)
+        return {};
+    return "it is damaged: its header claims " + std::to_string(h.width) + " x " + std::to_string(h.height)
+         + " pixels, more than its " + std::to_string(size) + " bytes of data can hold";
 }
 
 bool read_rows(png_reader& r, png_bytep* rows)
@@ -92,22 +111,40 @@ bool read_rows(png_reader& r, png_bytep* rows)
     return true;
 }
 
+// libpng hands its output to write_out, which passes it to the new file;
+// a failure there cannot unwind through libpng, so it is kept here and
+// thrown again once libpng has returned.
 struct png_writer {
     png_structp png = nullptr;
     png_infop info = nullptr;
     png_failure failure;
+    file_writer* out = nullptr;
+    std::exception_ptr out_failure;
     ~png_writer() { png_destroy_write_struct(&png, &info); }
 };
+
+void write_out(png_structp png, png_bytep data, png_size_t size)
+{
+    auto* w = static_cast<png_writer*>(png_get_io_ptr(png));
+    try {
+        w->out->write(data, size);
+        return;
+    } catch (...) {
+        w->out_failure = std::current_exception();
+    }
+    png_error(png, "the file took not all of the data");
+}
+void flush_out(png_structp) {}
 
 // Fast settings: zlib's quickest level over the Up filter, which keeps
 // smooth pictures small at a fraction of the default's time.
 constexpr int write_compression = 1;
 
-bool write_rows(png_writer& w, std::FILE* f, png_uint_32 width, png_uint_32 height, int bits, png_bytep* rows)
+bool write_rows(png_writer& w, png_uint_32 width, png_uint_32 height, int bits, png_bytep* rows)
 {
     if (setjmp(png_jmpbuf(w.png)))
         return false;
-    png_init_io(w.png, f);
+    png_set_write_fn(w.png, &w, write_out, flush_out);
     png_set_IHDR(w.png, w.info, width, height, bits, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(w.png, write_compression);
@@ -146,6 +183,8 @@ picture read_png(const std::filesystem::path& path)
         throw host_error(name + ": size " + std::to_string(h.width) + " x " + std::to_string(h.height) +
                              " is out of range",
                          exit_bad_input);
+    if (const std::string why = more_than_the_data_holds(path, h); !why.empty())
+        throw host_error(name + ": " + why, exit_bad_input);
 
     picture image;
     image.width = static_cast<int>(h.width);
@@ -164,11 +203,10 @@ picture read_png(const std::filesystem::path& path)
     return image;
 }
 
-void write_png(const std::filesystem::path& path, const picture& image, int bits)
+void write_png(file_writer& out, const picture& image, int bits)
 {
-    const std::string name = "cannot write the image " + utf8_of(path);
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
-        throw host_error(name + ": the picture has no pixels", exit_bad_input);
+        throw host_error("the picture has no pixels", exit_bad_input);
     const auto w = static_cast<png_uint_32>(image.width), h = static_cast<png_uint_32>(image.height);
     std::vector<png_byte> bytes(bits == 8 ? image.rgba.size() : 0);
     for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -178,18 +216,22 @@ void write_png(const std::filesystem::path& path, const picture& image, int bits
         rows[y] = bits == 8 ? bytes.data() + static_cast<std::size_t>(y) * w * 4
                             : const_cast<png_bytep>(reinterpret_cast<const png_byte*>(image.at(0, static_cast<int>(y))));
 
-    const file_ptr f = open_file(path, L"wb");
-    if (!f)
-        throw host_error(name + ": the file cannot be created", exit_bad_input);
     png_writer writer;
+    writer.out = &out;
     writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer.failure, on_png_error, on_png_warning);
     writer.info = writer.png != nullptr ? png_create_info_struct(writer.png) : nullptr;
     if (writer.info == nullptr)
-        throw host_error(name + ": out of memory", exit_bad_input);
-    if (!write_rows(writer, f.get(), w, h, bits == 8 ? 8 : 16, rows.data()))
-        throw host_error(name + " (" + writer.failure.text + ")", exit_bad_input);
-    if (std::fflush(f.get()) != 0 || std::ferror(f.get()) != 0)
-        throw host_error(name + ": the disk refused the data", exit_bad_input);
+        throw host_error("out of memory", exit_bad_input);
+    if (!write_rows(writer, w, h, bits == 8 ? 8 : 16, rows.data())) {
+        if (writer.out_failure)
+            std::rethrow_exception(writer.out_failure);
+        throw host_error(std::string("the PNG encoder failed (") + writer.failure.text + ")", exit_bad_input);
+    }
+}
+
+void write_png(const std::filesystem::path& path, const picture& image, int bits)
+{
+    replace_file(path, "the image", [&](file_writer& out) { write_png(out, image, bits); });
 }
 
 picture make_test_chart(int width, int height)

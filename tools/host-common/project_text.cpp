@@ -1,10 +1,9 @@
 #include "tools/host-common/project_text.h"
 
-#include "tools/host-common/replace_file.h"
-
 #include <fstream>
 
 #include "tools/host-common/host_error.h"
+#include "tools/host-common/output_files.h"
 
 namespace stand_in {
 
@@ -47,17 +46,17 @@ project_values read_project_text(const std::filesystem::path& path)
     return values;
 }
 
+std::string project_text(const std::string& header, const project_values& values)
+{
+    std::string text = header + "\n";
+    for (const auto& [name, value] : values)
+        text += name + " = " + value + "\n";
+    return text;
+}
+
 void write_project_text(const std::filesystem::path& path, const std::string& header, const project_values& values)
 {
-    replace_file(path, [&](const std::filesystem::path& fresh) {
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        out << header << "\n";
-        for (const auto& [name, value] : values)
-            out << name << " = " << value << "\n";
-        out.close();
-        if (!out)
-            throw host_error("cannot write the project " + utf8_of(fresh), exit_bad_input);
-    });
+    replace_file(path, "the project", project_text(header, values));
 }
 
 } // namespace stand_in

@@ -14,10 +14,11 @@ using project_values = std::map<std::string, std::string>;
 // exists but cannot be read or holds a line that is not "name = value".
 project_values read_project_text(const std::filesystem::path& path);
 
-// Writes the header comment and the values, into a new file beside the old
-// one that then takes its place, so that a failure on the way leaves the
-// project that was there intact. host_error(exit_bad_input) when the file
-// cannot be written.
+// The header comment and the values as the file holds them.
+std::string project_text(const std::string& header, const project_values& values);
+// That text in place of the file (replace_file in output_files.h): a failure
+// on the way leaves the project that was there intact.
+// host_error(exit_bad_input) when the file cannot be written.
 void write_project_text(const std::filesystem::path& path, const std::string& header, const project_values& values);
 
 } // namespace stand_in

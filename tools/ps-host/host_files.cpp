@@ -1,17 +1,9 @@
 #include "tools/ps-host/host_files.h"
 
-#include <chrono>
 #include <fstream>
-#include <random>
 #include <system_error>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "tools/host-common/output_files.h"
 
 namespace ps_host {
 
@@ -54,61 +46,6 @@ std::string read_file(const std::filesystem::path& file)
     if (in.gcount() != static_cast<std::streamsize>(text.size()))
         throw file_error("cannot read all of " + name_of(file));
     return text;
-}
-
-void write_file_atomically(const std::filesystem::path& file, const std::string& text)
-{
-    std::random_device seed;
-    std::mt19937_64 random(seed() ^ static_cast<std::uint64_t>(
-                                        std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::path temporary = file;
-    temporary += ".tmp-" + std::to_string(random() % 1000000000ull);
-    const std::string what = "cannot write " + name_of(file);
-#ifdef _WIN32
-    HANDLE h = CreateFileW(temporary.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        throw file_error(what + " (error " + std::to_string(GetLastError()) + ")");
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1u << 26));
-        DWORD written = 0;
-        ok = WriteFile(h, text.data() + done, chunk, &written, nullptr) && written == chunk;
-        done += written;
-    }
-    ok = ok && FlushFileBuffers(h);
-    const DWORD error = ok ? 0 : GetLastError();
-    CloseHandle(h);
-    if (ok && !MoveFileExW(temporary.wstring().c_str(), file.wstring().c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ok = false;
-    }
-    if (!ok) {
-        const DWORD cause = error != 0 ? error : GetLastError();
-        DeleteFileW(temporary.wstring().c_str());
-        throw file_error(what + " (error " + std::to_string(cause) + ")");
-    }
-#else
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0)
-        throw file_error(what);
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = std::rename(temporary.c_str(), file.c_str()) == 0;
-    if (!ok) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw file_error(what);
-    }
-#endif
 }
 
 registry parse_registry(const std::string& text)
@@ -166,7 +103,7 @@ registry read_registry(const std::filesystem::path& file)
 
 void write_registry(const std::filesystem::path& file, const registry& r)
 {
-    write_file_atomically(file, registry_text(r));
+    stand_in::replace_file(file, "the registry", registry_text(r));
 }
 
 action parse_action(const std::string& text)
@@ -223,6 +160,9 @@ action read_action(const std::filesystem::path& file)
     }
 }
 
-void write_action(const std::filesystem::path& file, const action& a) { write_file_atomically(file, action_text(a)); }
+void write_action(const std::filesystem::path& file, const action& a)
+{
+    stand_in::replace_file(file, "the action", action_text(a));
+}
 
 } // namespace ps_host

@@ -1,7 +1,7 @@
 // ps-host's own small files: the descriptor registry it keeps between runs
-// and the actions it records and replays. Both are text, written to a
-// temporary file beside the target and renamed over it, so that a failed
-// write never loses the old file. Portable.
+// and the actions it records and replays. Both are text; a run writes them
+// with its other files (tools/host-common/output_files.h), so that a failed
+// run never loses the old ones. Portable.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,8 @@ using registry = std::map<std::string, registry_entry>;
 // file does not exist. file_error naming the file and the fault otherwise.
 registry read_registry(const std::filesystem::path& file);
 registry parse_registry(const std::string& text);
-// Writes the persistent entries only.
+// The persistent entries only. write_registry replaces the file on its own
+// (host_error(exit_bad_input) when it cannot, the old file then as it was).
 void write_registry(const std::filesystem::path& file, const registry& r);
 std::string registry_text(const registry& r);
 
@@ -54,8 +55,5 @@ std::string action_text(const action& a);
 // The whole file, at most max_file_bytes; file_error otherwise.
 inline constexpr std::uintmax_t max_file_bytes = std::uintmax_t{512} << 20;
 std::string read_file(const std::filesystem::path& file);
-// Writes to FILE.tmp-<random> beside it, flushes it to disk and renames it
-// over FILE; the old file stays as it was when anything fails.
-void write_file_atomically(const std::filesystem::path& file, const std::string& text);
 
 } // namespace ps_host

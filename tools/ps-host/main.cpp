@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tools/host-common/command_line.h"
 #include "tools/host-common/host_error.h"
+#include "tools/host-common/output_files.h"
 #include "tools/host-common/plugin_log.h"
 #include "tools/host-common/state_author.h"
 #include "tools/ps-host/pictures.h"
@@ -260,8 +262,6 @@ int run(const options& o)
         request.play_info = o.open_gui ? ps::plugInDialogDisplay : ps::plugInDialogDontDisplay;
     }
 
-    if (o.save_source)
-        stand_in::write_png(*o.save_source, source, 16);
     document doc = document_from_picture(source, o.depth);
     if (o.mask)
         select_from_picture(doc, stand_in::read_png(*o.mask));
@@ -279,22 +279,37 @@ int run(const options& o)
                              + "; nothing was written",
                          exit_plugin_failed);
     }
-    stand_in::write_png(*o.output, picture_from_document(doc), doc.depth == 8 ? 8 : 16);
-    try {
-        std::filesystem::create_directories(registry_file.parent_path());
-        write_registry(registry_file, host.reg);
-        if (o.record) {
-            action a;
-            a.class_id = filter.terms.class_id;
-            a.event_id = filter.terms.event_id;
-            a.filter_name = filter.menu_name;
-            a.dialog = o.open_gui || (played && o.dialog.value_or(played->dialog));
-            a.d = r.recorded.value_or(descriptor{});
-            write_action(*o.record, a);
-        }
-    } catch (const std::exception& e) {
-        throw host_error(e.what(), exit_bad_input);
+    // The run's files take their places only once every one of them is
+    // written: a failure leaves the image, the registry and the action as
+    // they were.
+    stand_in::output_files files;
+    files.add(*o.output, "the image", [&](stand_in::file_writer& out) {
+        stand_in::write_png(out, picture_from_document(doc), doc.depth == 8 ? 8 : 16);
+    });
+    if (o.save_source)
+        files.add(*o.save_source, "the source image",
+                  [&](stand_in::file_writer& out) { stand_in::write_png(out, source, 16); });
+    if (o.record) {
+        action a;
+        a.class_id = filter.terms.class_id;
+        a.event_id = filter.terms.event_id;
+        a.filter_name = filter.menu_name;
+        a.dialog = o.open_gui || (played && o.dialog.value_or(played->dialog));
+        a.d = r.recorded.value_or(descriptor{});
+        files.add(*o.record, "the action", action_text(a));
     }
+    // ps-host's own folder for the registry it keeps by default, as an
+    // application makes its settings folder; any other folder is the user's.
+    if (!o.registry) {
+        std::error_code ec;
+        std::filesystem::create_directories(registry_file.parent_path(), ec);
+        if (ec)
+            throw host_error("cannot make the folder " + utf8_of(registry_file.parent_path()) + " for the registry: "
+                                 + ec.message() + "; no file was changed",
+                             exit_bad_input);
+    }
+    files.add(registry_file, "the registry", registry_text(host.reg));
+    files.commit();
     return 0;
 }
 

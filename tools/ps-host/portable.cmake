@@ -4,6 +4,7 @@
 # every tree (the native tests and the fuzz target use it too).
 include_guard(GLOBAL)
 set(_ps_host ${CMAKE_CURRENT_LIST_DIR})
+include(${_ps_host}/../host-common/portable.cmake)
 add_library(velora_ps_host_portable STATIC
   ${_ps_host}/descriptor.cpp
   ${_ps_host}/document.cpp
@@ -13,5 +14,6 @@ add_library(velora_ps_host_portable STATIC
   ${_ps_host}/terminology.cpp
 )
 target_include_directories(velora_ps_host_portable PUBLIC ${CMAKE_SOURCE_DIR})
-# The framework's string helpers (the hexadecimal text of data values).
-target_link_libraries(velora_ps_host_portable PUBLIC velora_framework)
+# The framework's string helpers (the hexadecimal text of data values) and
+# the files a run writes.
+target_link_libraries(velora_ps_host_portable PUBLIC velora_framework velora_stand_in_files)

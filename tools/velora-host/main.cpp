@@ -13,7 +13,7 @@
 
 #include "tools/host-common/command_line.h"
 #include "tools/host-common/plugin_log.h"
-#include "tools/host-common/replace_file.h"
+#include "tools/host-common/output_files.h"
 #include "tools/velora-host/picture.h"
 #include "tools/velora-host/project_file.h"
 #include "tools/velora-host/stand_in_host.h"
@@ -203,8 +203,10 @@ int run(const options& o)
     }
 
     const picture source = o.input ? read_png(*o.input) : make_test_chart();
+    // The run's files take their places only once the whole run succeeded.
+    stand_in::output_files files;
     if (o.save_source)
-        stand_in::replace_file(*o.save_source, [&](const auto& fresh) { write_png(fresh, source, 16); });
+        files.add(*o.save_source, "the source image", [&](stand_in::file_writer& out) { write_png(out, source, 16); });
 
     auto instance = host.new_instance();
     host_parameter_object& state = parameter_named(*instance, "binaryStateParam");
@@ -253,17 +255,18 @@ int run(const options& o)
         if (const std::string failure = editor_failure(logged_since(log, before_render)); !failure.empty())
             throw host_error("the plug-in's editor did not open: " + failure + "; nothing was written",
                              exit_plugin_failed);
-    stand_in::replace_file(*o.output, [&](const auto& fresh) {
-        write_png(fresh, picture_from_frame(out), o.depth == "OfxBitDepthByte" ? 8 : 16);
+    files.add(*o.output, "the image", [&](stand_in::file_writer& file) {
+        write_png(file, picture_from_frame(out), o.depth == "OfxBitDepthByte" ? 8 : 16);
     });
 
     if (o.project) {
         project_values values = stored;
         for (auto& [name, value] : values_of(instance->parameters))
             values[name] = value;
-        write_project(*o.project, values);
+        files.add(*o.project, "the project", project_text(values));
     }
     expect_ok(host.destroy(*instance), "destroy-instance action", true);
+    files.commit();
     return 0;
 }
 

@@ -11,9 +11,17 @@ namespace velora_host {
 
 project_values read_project(const std::filesystem::path& path) { return stand_in::read_project_text(path); }
 
+namespace {
+
+const char* const header = "# velora-host project: host parameter values and the plug-in's state";
+
+} // namespace
+
+std::string project_text(const project_values& values) { return stand_in::project_text(header, values); }
+
 void write_project(const std::filesystem::path& path, const project_values& values)
 {
-    stand_in::write_project_text(path, "# velora-host project: host parameter values and the plug-in's state", values);
+    stand_in::write_project_text(path, header, values);
 }
 
 std::string value_text(const host_parameter_object& p)

@@ -17,6 +17,8 @@ using stand_in::project_values;
 // Empty when the file does not exist; host_error(exit_bad_input) when it
 // exists but cannot be read or holds a line that is not "name = value".
 project_values read_project(const std::filesystem::path& path);
+// The project as its file holds it, for a run's files (output_files.h).
+std::string project_text(const project_values& values);
 // Replaces the file whole (host_error(exit_bad_input) when that fails; the
 // old file is then as it was).
 void write_project(const std::filesystem::path& path, const project_values& values);

@@ -16,7 +16,6 @@
 #include "session/editor_user.h"
 #include "support/program_run.h"
 #include "support/scratch_folder.h"
-#include "tools/host-common/replace_file.h"
 #include "tools/velora-host/picture.h"
 #include "tools/velora-host/stand_in_host.h"
 
@@ -232,59 +231,6 @@ TEST_F(cli_fixture, AProjectKeepsWhatThePluginDoesNotKnowAndTheValuesTheEffectHo
     // The frame is the one the limited value gives.
     ASSERT_EQ(velora_host({"--set", "LUT 1 Intensity=150", "--output", at("150.png")}).exit_code, 0u);
     EXPECT_TRUE(same_pixels(velora_host::read_png(at("o.png")), velora_host::read_png(at("150.png"))));
-}
-
-TEST_F(cli_fixture, AWriteThatCannotCompleteLeavesTheOldFileWhole)
-{
-    const std::string project = at("held.project");
-    const std::string output = at("held.png");
-    ASSERT_EQ(velora_host({"--lut", "1=" + luts + "/warm-film.cube", "--project", project, "--output", output})
-                  .exit_code,
-              0u);
-    const std::string project_before = file_text(project), output_before = file_text(output);
-    // Another program holds a file open, so it cannot be replaced: the run
-    // fails where an interrupted write would. The output is written before
-    // the project, so a held output leaves both.
-    struct case_t {
-        std::string held;
-        bool output_kept;
-    };
-    const case_t cases[] = {{output, true}, {project, false}};
-    for (const auto& c : cases) {
-        HANDLE h = CreateFileW(velora_test::widen(c.held).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(h, INVALID_HANDLE_VALUE);
-        const run_result r = velora_host({"--project", project, "--set", "Master All=30", "--output", output});
-        CloseHandle(h);
-        EXPECT_EQ(r.exit_code, 3u) << c.held << ": " << r.output;
-        EXPECT_NE(r.output.find("cannot write " + c.held), std::string::npos) << r.output;
-        EXPECT_EQ(file_text(project), project_before) << c.held;
-        EXPECT_EQ(file_text(output) == output_before, c.output_kept) << c.held;
-        EXPECT_TRUE(files_named(dir, ".part").empty()) << c.held;
-    }
-}
-
-TEST_F(cli_fixture, AWriteThatFailsHalfWayLeavesTheOldFileAndNothingElse)
-{
-    // A full disk: the new file is cut short and its writer fails.
-    const std::string target = at("kept.txt");
-    { std::ofstream(target, std::ios::binary) << "what the user had\n"; }
-    try {
-        stand_in::replace_file(velora_host::path_of(target), [](const fs::path& fresh) {
-            std::ofstream(fresh) << "half of it";
-            throw velora_host::host_error("cannot write the project " + velora_host::utf8_of(fresh), 3);
-        });
-        ADD_FAILURE() << "no failure";
-    } catch (const velora_host::host_error& e) {
-        EXPECT_EQ(std::string(e.what()), "cannot write the project " + target) << "named by the file the user knows";
-        EXPECT_EQ(e.exit_code, 3);
-    }
-    EXPECT_EQ(file_text(target), "what the user had\n");
-    EXPECT_TRUE(files_named(dir, ".part").empty());
-
-    stand_in::replace_file(velora_host::path_of(target), [](const fs::path& fresh) { std::ofstream(fresh) << "new"; });
-    EXPECT_EQ(file_text(target), "new");
-    EXPECT_TRUE(files_named(dir, ".part").empty());
 }
 
 TEST_F(cli_fixture, AnEditorThatCannotOpenEndsTheRunWithItsReason)

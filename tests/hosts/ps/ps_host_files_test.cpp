@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tools/host-common/host_error.h"
 #include "tools/ps-host/descriptor.h"
 #include "tools/ps-host/host_files.h"
 #include "tools/ps-host/settings.h"
@@ -131,11 +132,11 @@ TEST_F(files, AFailedWriteLeavesTheOldFileAsItWas)
     r["key"] = {sample(), true};
     write_registry(dir / "reg.txt", r);
     const std::string before = read_file(dir / "reg.txt");
-    // A directory where the temporary file would go fails the write.
-    EXPECT_THROW(write_file_atomically(dir / "missing" / "reg.txt", "x"), file_error);
-    // A target that is a directory cannot be replaced.
+    // A folder that is missing, and a folder in the file's place.
+    r["other"] = {sample(), true};
+    EXPECT_THROW(write_registry(dir / "missing" / "reg.txt", r), stand_in::host_error);
     std::filesystem::create_directories(dir / "folder");
-    EXPECT_THROW(write_file_atomically(dir / "folder", "x"), file_error);
+    EXPECT_THROW(write_action(dir / "folder", action{}), stand_in::host_error);
     EXPECT_EQ(read_file(dir / "reg.txt"), before);
 }
 
