@@ -3,8 +3,9 @@
 # Windows build under Wine (with an Xvfb display of its own for the tests
 # that draw), the native build of the core under the sanitizers, and a short
 # bounded fuzzing run of each reader of outside input (LUT files, presets,
-# state blocks and their Base64 text, velora-host's project files, the After
-# Effects sequence data, the Photoshop filter's stored state). The benchmarks
+# state blocks and their Base64 text, velora-host's and ae-host's project
+# files, the After Effects sequence data, the Photoshop filter's stored
+# state). The benchmarks
 # are built (the Windows ones with the Windows tree, the native ones in
 # build/bench) so that they cannot rot, and never run here: bench/run.sh
 # runs them.
@@ -43,7 +44,8 @@ ctest --test-dir "$repo/build/native" --output-on-failure -j "$jobs" || status=1
 echo "== native build (ThreadSanitizer)"
 ctest --test-dir "$repo/build/tsan" --output-on-failure -j "$jobs" || status=1
 # bounded fuzzing run of each reader of outside input (LUT files, presets,
-# state blocks and their Base64 text, velora-host's project files, the After
-# Effects sequence data, the Photoshop filter's stored state).
+# state blocks and their Base64 text, velora-host's and ae-host's project
+# files, the After Effects sequence data, the Photoshop filter's stored
+# state).
 ctest --test-dir "$repo/build/fuzz" --output-on-failure -j "$jobs" || status=1
 exit $status
