@@ -215,7 +215,7 @@ TEST(AeHostStreams, AStreamWriteShowsInTheParameterAndIsRecorded)
     s.host.clear_records();
     auto h = during(s.host, PF_Cmd_USER_CHANGED_PARAM, [&](PF_InData* in, PF_ParamDef**) {
         const auto* pf = ae_probe::suite<AEGP_PFInterfaceSuite1>(in, kAEGPPFInterfaceSuite, 1);
-        const auto* streams = ae_probe::suite<AEGP_StreamSuite5>(in, kAEGPStreamSuite, 9);
+        const auto* streams = ae_probe::suite<AEGP_StreamSuite4>(in, kAEGPStreamSuite, 9);
         AEGP_EffectRefH effect = nullptr;
         pf->AEGP_GetNewEffectForEffect(0, in->effect_ref, &effect);
         const std::pair<A_long, AEGP_StreamVal2> writes[] = {

@@ -28,7 +28,7 @@ const offered suites[] = {
     {kPFEffectUISuite, 1, true},
     {kPFParamUtilsSuite, 3, true},
     {kAEGPPFInterfaceSuite, 1, true},
-    {kPFColorSettingsSuite, 3, false},
+    {kAEGPColorSettingsSuite, 3, false},
     {kAEGPWorldSuite, 3, false},
     {kAEGPStreamSuite, 7, false},
     {kAEGPStreamSuite, 9, false},
@@ -242,7 +242,7 @@ TEST(AeHostAegp, StaleForeignAndWrongCallsOnAegpObjectsAreRefused)
     std::vector<A_Err> results;
     auto h = during(s.host, PF_Cmd_USER_CHANGED_PARAM, [&](PF_InData* in, PF_ParamDef**) {
         const auto* pf = suite<AEGP_PFInterfaceSuite1>(in, kAEGPPFInterfaceSuite, 1);
-        const auto* streams = suite<AEGP_StreamSuite5>(in, kAEGPStreamSuite, 9);
+        const auto* streams = suite<AEGP_StreamSuite4>(in, kAEGPStreamSuite, 9);
         const auto* effects = suite<AEGP_EffectSuite2>(in, kAEGPEffectSuite, 2);
         const auto* worlds = suite<AEGP_WorldSuite3>(in, kAEGPWorldSuite, 3);
         AEGP_EffectRefH effect = nullptr;
@@ -286,12 +286,16 @@ TEST(AeHostAegp, TheWorldsTheEffectMadeCanBeReadByTheTest)
     effect_host host(ae_probe::probe_file());
     auto h = during(host, PF_Cmd_GLOBAL_SETUP, [&](PF_InData* in, PF_ParamDef**) {
         const auto* worlds = suite<AEGP_WorldSuite3>(in, kAEGPWorldSuite, 3);
-        for (const AEGP_WorldType type : {AEGP_WorldType_32, AEGP_WorldType_8, AEGP_WorldType_16}) {
+        const struct {
+            AEGP_WorldType type;
+            A_u_long pixel_bytes;
+        } kinds[] = {{AEGP_WorldType_32, 16}, {AEGP_WorldType_8, 4}, {AEGP_WorldType_16, 8}};
+        for (const auto [type, pixel_bytes] : kinds) {
             AEGP_WorldH w = nullptr;
             ASSERT_EQ(worlds->AEGP_New(0, type, 5832, 1, &w), PF_Err_NONE);
             A_u_long row_bytes = 0;
             worlds->AEGP_GetRowBytes(w, &row_bytes);
-            EXPECT_GE(row_bytes, 5832u * type / 2);
+            EXPECT_GE(row_bytes, 5832u * pixel_bytes);
             if (type == AEGP_WorldType_32) {
                 PF_PixelFloat* p = nullptr;
                 worlds->AEGP_GetBaseAddr32(w, &p);
@@ -318,7 +322,7 @@ TEST(AeHostAegp, ValuesChangeThroughStreamsOnlyWhileTheUserWorks)
     A_Err in_render = -1;
     auto h = during(s.host, PF_Cmd_RENDER, [&](PF_InData* in, PF_ParamDef**) {
         const auto* pf = suite<AEGP_PFInterfaceSuite1>(in, kAEGPPFInterfaceSuite, 1);
-        const auto* streams = suite<AEGP_StreamSuite5>(in, kAEGPStreamSuite, 9);
+        const auto* streams = suite<AEGP_StreamSuite4>(in, kAEGPStreamSuite, 9);
         AEGP_EffectRefH effect = nullptr;
         AEGP_StreamRefH stream = nullptr;
         pf->AEGP_GetNewEffectForEffect(0, in->effect_ref, &effect);
