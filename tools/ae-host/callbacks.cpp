@@ -237,7 +237,7 @@ PF_Err cb_progress(PF_ProgPtr effect_ref, A_long current, A_long total)
     const command_context* c = s->context_of(effect_ref, "progress");
     if (c == nullptr || outside_thread_zero(*s, "progress", c))
         return PF_Err_BAD_CALLBACK_PARAM;
-    s->progress.push_back({current, total, true});
+    s->progress.push_back({current, total, true, host_state::generic_thread_index == 0});
     return s->faults.interrupt ? PF_Interrupt_CANCEL : PF_Err_NONE;
 }
 
