@@ -56,7 +56,7 @@ void frame_grabber::prepare_view_colors()
         return;
     if (color_grid_world == nullptr || view_color_grid_world == nullptr)
         return;
-    const PF_ColorSettingsSuite3& colours = suites_.color_settings_suite();
+    const AEGP_ColorSettingsSuite2& colours = suites_.color_settings_suite();
     if (colours.AEGP_XformWorkingToViewColorSpace(item_view_, color_grid_world, view_color_grid_world) != 0)
         return;
     A_Boolean transforms = 0;

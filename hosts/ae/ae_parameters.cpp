@@ -70,7 +70,10 @@ std::unique_ptr<aegp_reference<AEGP_EffectRefH>> new_effect_reference(suite_cach
     });
 }
 
-std::unique_ptr<aegp_reference<AEGP_StreamRefH>> new_stream_reference(const AEGP_StreamSuite4& streams,
+// A parameter's stream through either version of the stream suite (both
+// have these two functions at the same places).
+template <typename StreamSuite>
+std::unique_ptr<aegp_reference<AEGP_StreamRefH>> new_stream_reference(const StreamSuite& streams,
                                                                       AEGP_EffectRefH effect, PF_ParamIndex index)
 {
     AEGP_StreamRefH stream = nullptr;
@@ -211,7 +214,7 @@ PF_Err AePushChangedParamsToHost(PF_InData* in_data, PF_OutData*, PF_ParamDef* p
 
     const auto effect = new_effect_reference(suites, in_data, false);
     const bool streams = effect->get() != nullptr;
-    const AEGP_StreamSuite5* stream_suite = streams ? &suites.stream_suite5() : nullptr;
+    const AEGP_StreamSuite4* stream_suite = streams ? &suites.stream_suite4() : nullptr;
     const std::int32_t host_params = in_data->num_params;
 
     A_Err result = 0;
@@ -321,7 +324,7 @@ PF_Err UpdateParamsUI(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* par
                 result = effect->error();
                 continue;
             }
-            const auto stream = new_stream_reference(suites.stream_suite4(), effect->get(), index);
+            const auto stream = new_stream_reference(suites.stream_suite2(), effect->get(), index);
             if (stream->get() != nullptr)
                 suites.dynamic_stream_suite().AEGP_SetDynamicStreamFlag(stream->get(), AEGP_DynStreamFlag_HIDDEN,
                                                                         false, !enabled);

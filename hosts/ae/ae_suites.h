@@ -42,8 +42,8 @@ public:
     {
         return get<AEGP_PFInterfaceSuite1>(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion1);
     }
+    const AEGP_StreamSuite2& stream_suite2() { return get<AEGP_StreamSuite2>(kAEGPStreamSuite, kAEGPStreamSuiteVersion2); }
     const AEGP_StreamSuite4& stream_suite4() { return get<AEGP_StreamSuite4>(kAEGPStreamSuite, kAEGPStreamSuiteVersion4); }
-    const AEGP_StreamSuite5& stream_suite5() { return get<AEGP_StreamSuite5>(kAEGPStreamSuite, kAEGPStreamSuiteVersion5); }
     const AEGP_DynamicStreamSuite4& dynamic_stream_suite()
     {
         return get<AEGP_DynamicStreamSuite4>(kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion4);
@@ -57,9 +57,9 @@ public:
     }
     const AEGP_RenderSuite4& render_suite4() { return get<AEGP_RenderSuite4>(kAEGPRenderSuite, kAEGPRenderSuiteVersion4); }
     const AEGP_RenderSuite5& render_suite5() { return get<AEGP_RenderSuite5>(kAEGPRenderSuite, kAEGPRenderSuiteVersion5); }
-    const PF_ColorSettingsSuite3& color_settings_suite()
+    const AEGP_ColorSettingsSuite2& color_settings_suite()
     {
-        return get<PF_ColorSettingsSuite3>(kPFColorSettingsSuite, kPFColorSettingsSuiteVersion3);
+        return get<AEGP_ColorSettingsSuite2>(kAEGPColorSettingsSuite, kAEGPColorSettingsSuiteVersion2);
     }
 
 private:

@@ -111,7 +111,7 @@ bool aex_host_interface::view_colors_of(image& picture)
         return false;
     aex::suite_cache& suites = grabber->suites();
     const AEGP_WorldSuite3& worlds = suites.world_suite();
-    const PF_ColorSettingsSuite3& colours = suites.color_settings_suite();
+    const AEGP_ColorSettingsSuite2& colours = suites.color_settings_suite();
 
     AEGP_WorldH world = nullptr;
     if (worlds.AEGP_New(0, AEGP_WorldType_8, static_cast<A_long>(picture.width), static_cast<A_long>(picture.height),

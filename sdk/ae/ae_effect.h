@@ -28,6 +28,7 @@ using A_longlong = std::int64_t;
 using A_u_longlong = std::uint64_t;
 using A_HandleSize = A_u_longlong;
 using A_intptr_t = std::intptr_t;
+using A_Handle = void*;
 using A_Err = A_long;
 
 using PF_Err = A_long;
@@ -232,9 +233,9 @@ enum : PF_OutFlags {
     PF_OutFlag_I_WRITE_INPUT_BUFFER = 1 << 11,
     PF_OutFlag_I_SHRINK_BUFFER = 1 << 12,
     PF_OutFlag_WORKS_IN_PLACE = 1 << 13,
-    PF_OutFlag_SQUARE_PIX_ONLY = 1 << 14,
+    PF_OutFlag_RESERVED8 = 1 << 14,
     PF_OutFlag_CUSTOM_UI = 1 << 15,
-    PF_OutFlag_RESERVED5 = 1 << 16,
+    PF_OutFlag_RESERVED7 = 1 << 16,
     PF_OutFlag_REFRESH_UI = 1 << 17,
     PF_OutFlag_NOP_RENDER = 1 << 18,
     PF_OutFlag_I_USE_SHUTTER_ANGLE = 1 << 19,
@@ -300,7 +301,10 @@ enum : PF_PlatDataID {
     PF_PlatData_RES_FILE_PATH_W,
 };
 
-enum : A_long {
+using PF_CustomEventFlags = A_long;
+using PF_UIAlignment = A_long;
+
+enum : PF_CustomEventFlags {
     PF_CustomEFlag_NONE = 0,
     PF_CustomEFlag_COMP = 1 << 0,
     PF_CustomEFlag_LAYER = 1 << 1,
@@ -471,17 +475,20 @@ struct PF_UserChangedParamExtra {
     PF_ParamIndex param_index;
 };
 
+// What a custom UI wants: the kinds of windows it draws in (events) and, per
+// window, the size and alignment of its area. The first field is the host's.
 struct PF_CustomUIInfo {
-    A_long events;
-    A_short comp_ui_width;
-    A_short comp_ui_height;
-    A_long comp_ui_alignment;
-    A_short layer_ui_width;
-    A_short layer_ui_height;
-    A_long layer_ui_alignment;
-    A_short preview_ui_width;
-    A_short preview_ui_height;
-    A_long preview_ui_alignment;
+    A_long reserved;
+    PF_CustomEventFlags events;
+    A_long comp_ui_width;
+    A_long comp_ui_height;
+    PF_UIAlignment comp_ui_alignment;
+    A_long layer_ui_width;
+    A_long layer_ui_height;
+    PF_UIAlignment layer_ui_alignment;
+    A_long preview_ui_width;
+    A_long preview_ui_height;
+    PF_UIAlignment preview_ui_alignment;
 };
 
 // ---------------------------------------------------------------------------
@@ -528,26 +535,31 @@ struct PF_InteractCallbacks {
     void* reserved[10];
 };
 
-struct PF_ANSICallbacks {
-    A_FpLong (*atan)(A_FpLong);
-    A_FpLong (*atan2)(A_FpLong y, A_FpLong x);
-    A_FpLong (*ceil)(A_FpLong);
-    A_FpLong (*cos)(A_FpLong);
-    A_FpLong (*exp)(A_FpLong);
-    A_FpLong (*fabs)(A_FpLong);
-    A_FpLong (*floor)(A_FpLong);
-    A_FpLong (*fmod)(A_FpLong x, A_FpLong y);
-    A_FpLong (*hypot)(A_FpLong x, A_FpLong y);
-    A_FpLong (*log)(A_FpLong);
-    A_FpLong (*log10)(A_FpLong);
-    A_FpLong (*pow)(A_FpLong x, A_FpLong y);
-    A_FpLong (*sin)(A_FpLong);
-    A_FpLong (*sqrt)(A_FpLong);
-    A_FpLong (*tan)(A_FpLong);
-    int (*sprintf)(A_char*, const A_char*, ...);
-    A_char* (*strcpy)(A_char*, const A_char*);
-    A_FpLong (*asin)(A_FpLong);
+// The ANSI functions, in the order both records that hold them (the utility
+// callbacks' block and the ANSI suite) list them.
+#define VELORA_AE_ANSI_FUNCTIONS \
+    A_FpLong (*atan)(A_FpLong); \
+    A_FpLong (*atan2)(A_FpLong y, A_FpLong x); \
+    A_FpLong (*ceil)(A_FpLong); \
+    A_FpLong (*cos)(A_FpLong); \
+    A_FpLong (*exp)(A_FpLong); \
+    A_FpLong (*fabs)(A_FpLong); \
+    A_FpLong (*floor)(A_FpLong); \
+    A_FpLong (*fmod)(A_FpLong x, A_FpLong y); \
+    A_FpLong (*hypot)(A_FpLong x, A_FpLong y); \
+    A_FpLong (*log)(A_FpLong); \
+    A_FpLong (*log10)(A_FpLong); \
+    A_FpLong (*pow)(A_FpLong x, A_FpLong y); \
+    A_FpLong (*sin)(A_FpLong); \
+    A_FpLong (*sqrt)(A_FpLong); \
+    A_FpLong (*tan)(A_FpLong); \
+    int (*sprintf)(A_char*, const A_char*, ...); \
+    A_char* (*strcpy)(A_char*, const A_char*); \
+    A_FpLong (*asin)(A_FpLong); \
     A_FpLong (*acos)(A_FpLong);
+
+struct PF_ANSICallbacks {
+    VELORA_AE_ANSI_FUNCTIONS
     A_long ansi_procs[1];
 };
 
@@ -684,22 +696,279 @@ constexpr A_long ae_four_cc(const char (&c)[5])
                                | static_cast<A_u_long>(static_cast<A_u_char>(c[3])));
 }
 
+// The numbers of the interface, as the hosts know them.
+static_assert(PF_VERSION(13, 28, 2, PF_Stage_RELEASE, 7) == ((1u << 26) | (5u << 19) | (12u << 15) | (2u << 11) | (3u << 9) | 7u));
+static_assert(PF_MAX_CHAN8 == 255 && PF_MAX_CHAN16 == 32768);
+static_assert(PF_MAX_EFFECT_NAME_LEN == 31 && PF_MAX_EFFECT_PARAM_NAME_LEN == 31 && PF_MAX_EFFECT_MSG_LEN == 255);
+static_assert(PF_Stage_DEVELOP == 0 && PF_Stage_RELEASE == 3);
+static_assert(PF_Cmd_ABOUT == 0 && PF_Cmd_GLOBAL_SETUP == 1 && PF_Cmd_GLOBAL_SETDOWN == 3 && PF_Cmd_PARAMS_SETUP == 4
+              && PF_Cmd_SEQUENCE_SETUP == 5 && PF_Cmd_SEQUENCE_RESETUP == 6 && PF_Cmd_SEQUENCE_FLATTEN == 7
+              && PF_Cmd_SEQUENCE_SETDOWN == 8 && PF_Cmd_DO_DIALOG == 9 && PF_Cmd_FRAME_SETUP == 10
+              && PF_Cmd_RENDER == 11 && PF_Cmd_FRAME_SETDOWN == 12 && PF_Cmd_USER_CHANGED_PARAM == 13
+              && PF_Cmd_UPDATE_PARAMS_UI == 14 && PF_Cmd_EVENT == 15 && PF_Cmd_GET_EXTERNAL_DEPENDENCIES == 16
+              && PF_Cmd_COMPLETELY_GENERAL == 17 && PF_Cmd_QUERY_DYNAMIC_FLAGS == 18 && PF_Cmd_AUDIO_RENDER == 19
+              && PF_Cmd_AUDIO_SETUP == 20 && PF_Cmd_AUDIO_SETDOWN == 21 && PF_Cmd_ARBITRARY_CALLBACK == 22
+              && PF_Cmd_SMART_PRE_RENDER == 23 && PF_Cmd_SMART_RENDER == 24);
+static_assert(PF_Err_NONE == 0 && PF_Err_OUT_OF_MEMORY == 4 && PF_Err_INTERNAL_STRUCT_DAMAGED == 512
+              && PF_Err_INVALID_INDEX == 513 && PF_Err_UNRECOGNIZED_PARAM_TYPE == 514 && PF_Err_INVALID_CALLBACK == 515
+              && PF_Err_BAD_CALLBACK_PARAM == 516 && PF_Interrupt_CANCEL == 517
+              && PF_Err_CANNOT_PARSE_KEYFRAME_TEXT == 518);
+static_assert(PF_Param_RESERVED == -1 && PF_Param_LAYER == 0 && PF_Param_SLIDER == 1 && PF_Param_FIX_SLIDER == 2
+              && PF_Param_ANGLE == 3 && PF_Param_CHECKBOX == 4 && PF_Param_COLOR == 5 && PF_Param_POINT == 6
+              && PF_Param_POPUP == 7 && PF_Param_CUSTOM == 8 && PF_Param_NO_DATA == 9 && PF_Param_FLOAT_SLIDER == 10
+              && PF_Param_ARBITRARY_DATA == 11 && PF_Param_PATH == 12 && PF_Param_GROUP_START == 13
+              && PF_Param_GROUP_END == 14 && PF_Param_BUTTON == 15 && PF_Param_POINT_3D == 18);
+static_assert(PF_ParamFlag_CANNOT_TIME_VARY == 0x2 && PF_ParamFlag_CANNOT_INTERP == 0x4
+              && PF_ParamFlag_COLLAPSE_TWIRLY == 0x20 && PF_ParamFlag_SUPERVISE == 0x40
+              && PF_ParamFlag_START_COLLAPSED == 0x20 && PF_ParamFlag_USE_VALUE_FOR_OLD_PROJECTS == 0x80
+              && PF_ParamFlag_EXCLUDE_FROM_HAVE_INPUTS_CHANGED == 0x100
+              && PF_ParamFlag_SKIP_REVEAL_WHEN_UNHIDDEN == 0x200);
+static_assert(PF_PUI_TOPIC == 0x1 && PF_PUI_CONTROL == 0x2 && PF_PUI_STD_CONTROL_ONLY == 0x4 && PF_PUI_NO_ECW_UI == 0x8
+              && PF_PUI_ECW_SEPARATOR == 0x10 && PF_PUI_DISABLED == 0x20 && PF_PUI_DONT_ERASE_TOPIC == 0x40
+              && PF_PUI_DONT_ERASE_CONTROL == 0x80 && PF_PUI_RADIO_BUTTON == 0x100 && PF_PUI_INVISIBLE == 0x200);
+static_assert(PF_ChangeFlag_CHANGED_VALUE == 1 && PF_ChangeFlag_RESERVED == 2 && PF_ChangeFlag_SET_TO_VARY == 4
+              && PF_ChangeFlag_SET_TO_CONSTANT == 8);
+static_assert(PF_OutFlag_KEEP_RESOURCE_OPEN == 0x1 && PF_OutFlag_WIDE_TIME_INPUT == 0x2
+              && PF_OutFlag_NON_PARAM_VARY == 0x4 && PF_OutFlag_RESERVED6 == 0x8
+              && PF_OutFlag_SEQUENCE_DATA_NEEDS_FLATTENING == 0x10 && PF_OutFlag_I_DO_DIALOG == 0x20
+              && PF_OutFlag_USE_OUTPUT_EXTENT == 0x40 && PF_OutFlag_SEND_DO_DIALOG == 0x80
+              && PF_OutFlag_DISPLAY_ERROR_MESSAGE == 0x100 && PF_OutFlag_I_EXPAND_BUFFER == 0x200
+              && PF_OutFlag_PIX_INDEPENDENT == 0x400 && PF_OutFlag_I_WRITE_INPUT_BUFFER == 0x800
+              && PF_OutFlag_I_SHRINK_BUFFER == 0x1000 && PF_OutFlag_WORKS_IN_PLACE == 0x2000
+              && PF_OutFlag_RESERVED8 == 0x4000 && PF_OutFlag_CUSTOM_UI == 0x8000 && PF_OutFlag_RESERVED7 == 0x10000
+              && PF_OutFlag_REFRESH_UI == 0x20000 && PF_OutFlag_NOP_RENDER == 0x40000
+              && PF_OutFlag_I_USE_SHUTTER_ANGLE == 0x80000 && PF_OutFlag_I_USE_AUDIO == 0x100000
+              && PF_OutFlag_I_AM_OBSOLETE == 0x200000 && PF_OutFlag_FORCE_RERENDER == 0x400000
+              && PF_OutFlag_PiPL_OVERRIDES_OUTDATA_OUTFLAGS == 0x800000
+              && PF_OutFlag_I_HAVE_EXTERNAL_DEPENDENCIES == 0x1000000 && PF_OutFlag_DEEP_COLOR_AWARE == 0x2000000
+              && PF_OutFlag_SEND_UPDATE_PARAMS_UI == 0x4000000 && PF_OutFlag_AUDIO_FLOAT_ONLY == 0x8000000
+              && PF_OutFlag_AUDIO_IIR == 0x10000000 && PF_OutFlag_I_SYNTHESIZE_AUDIO == 0x20000000
+              && PF_OutFlag_AUDIO_EFFECT_TOO == 0x40000000);
+static_assert(PF_OutFlag2_SUPPORTS_QUERY_DYNAMIC_FLAGS == 0x1 && PF_OutFlag2_I_USE_3D_CAMERA == 0x2
+              && PF_OutFlag2_I_USE_3D_LIGHTS == 0x4 && PF_OutFlag2_PARAM_GROUP_START_COLLAPSED_FLAG == 0x8
+              && PF_OutFlag2_I_AM_THREADSAFE == 0x10 && PF_OutFlag2_CAN_COMBINE_WITH_DESTINATION == 0x20
+              && PF_OutFlag2_DOESNT_NEED_EMPTY_PIXELS == 0x40 && PF_OutFlag2_REVEALS_ZERO_ALPHA == 0x80
+              && PF_OutFlag2_PRESERVES_FULLY_OPAQUE_PIXELS == 0x100 && PF_OutFlag2_SUPPORTS_SMART_RENDER == 0x400
+              && PF_OutFlag2_FLOAT_COLOR_AWARE == 0x1000 && PF_OutFlag2_I_USE_COLORSPACE_ENUMERATION == 0x2000
+              && PF_OutFlag2_I_AM_DEPRECATED == 0x4000
+              && PF_OutFlag2_PPRO_DO_NOT_CLONE_SEQUENCE_DATA_FOR_RENDER == 0x8000
+              && PF_OutFlag2_AUTOMATIC_WIDE_TIME_INPUT == 0x20000 && PF_OutFlag2_I_USE_TIMECODE == 0x40000
+              && PF_OutFlag2_DEPENDS_ON_UNREFERENCED_MASKS == 0x80000 && PF_OutFlag2_OUTPUT_IS_WATERMARKED == 0x100000
+              && PF_OutFlag2_I_MIX_GUID_DEPENDENCIES == 0x200000
+              && PF_OutFlag2_SUPPORTS_GET_FLATTENED_SEQUENCE_DATA == 0x800000
+              && PF_OutFlag2_SUPPORTS_THREADED_RENDERING == 0x8000000
+              && PF_OutFlag2_MUTABLE_RENDER_SEQUENCE_DATA_SLOWER == 0x10000000);
+static_assert(PF_WorldFlag_DEEP == 1 && PF_WorldFlag_WRITEABLE == 2);
+static_assert(PF_NewWorldFlag_CLEAR_PIXELS == 1 && PF_NewWorldFlag_DEEP_PIXELS == 2);
+static_assert(PF_PlatData_MAIN_WND == 0 && PF_PlatData_EXE_FILE_PATH_DEPRECATED == 1
+              && PF_PlatData_RES_FILE_PATH_DEPRECATED == 2 && PF_PlatData_RES_REFNUM == 3
+              && PF_PlatData_RES_DLLINSTANCE == 4 && PF_PlatData_SP_PLUG_REF == 5 && PF_PlatData_BUNDLE_REF == 6
+              && PF_PlatData_EXE_FILE_PATH_W == 7 && PF_PlatData_RES_FILE_PATH_W == 8);
+static_assert(PF_CustomEFlag_COMP == 1 && PF_CustomEFlag_LAYER == 2 && PF_CustomEFlag_EFFECT == 4
+              && PF_CustomEFlag_PREVIEW == 8);
+static_assert(PF_Iterations_ONCE_PER_PROCESSOR == -1);
+
 #if defined(_WIN64)
-// The records as real hosts lay them out on Windows x86-64.
-static_assert(sizeof(PF_InteractCallbacks) == 176);
-static_assert(offsetof(PF_InData, utils) == 0xB0);
-static_assert(offsetof(PF_InData, effect_ref) == 0xB8);
-static_assert(offsetof(PF_InData, appl_id) == 0xCC);
-static_assert(offsetof(PF_InData, downsample_x) == 0x11C);
-static_assert(offsetof(PF_InData, sequence_data) == 0x140);
-static_assert(offsetof(PF_InData, pica_basicP) == 0x180);
-static_assert(offsetof(PF_OutData, return_msg) == 100);
+// The records as real hosts lay them out on Windows x86-64 (8-byte packing,
+// which is natural alignment for every field here).
+#define VELORA_AE_AT(record, field, offset) static_assert(offsetof(record, field) == (offset), #record "::" #field)
+
+static_assert(sizeof(PF_Pixel8) == 4 && sizeof(PF_Pixel16) == 8 && sizeof(PF_PixelFloat) == 16);
+static_assert(sizeof(PF_LRect) == 16 && sizeof(PF_Point) == 8 && sizeof(PF_RationalScale) == 8
+              && sizeof(PF_SpecVersion) == 4);
+static_assert(sizeof(PF_SoundFormatInfo) == 16 && sizeof(PF_SoundWorld) == 32);
+VELORA_AE_AT(PF_SoundWorld, num_samples, 16);
+VELORA_AE_AT(PF_SoundWorld, dataP, 24);
+
 static_assert(sizeof(PF_LayerDef) == 120);
-static_assert(offsetof(PF_ParamDef, name) == 16);
-static_assert(offsetof(PF_ParamDef, u) == 56);
+VELORA_AE_AT(PF_LayerDef, reserved0, 0);
+VELORA_AE_AT(PF_LayerDef, reserved1, 8);
+VELORA_AE_AT(PF_LayerDef, world_flags, 16);
+VELORA_AE_AT(PF_LayerDef, data, 24);
+VELORA_AE_AT(PF_LayerDef, rowbytes, 32);
+VELORA_AE_AT(PF_LayerDef, width, 36);
+VELORA_AE_AT(PF_LayerDef, height, 40);
+VELORA_AE_AT(PF_LayerDef, extent_hint, 44);
+VELORA_AE_AT(PF_LayerDef, platform_ref, 64);
+VELORA_AE_AT(PF_LayerDef, reserved_long1, 72);
+VELORA_AE_AT(PF_LayerDef, reserved_long4, 80);
+VELORA_AE_AT(PF_LayerDef, pix_aspect_ratio, 88);
+VELORA_AE_AT(PF_LayerDef, reserved_long2, 96);
+VELORA_AE_AT(PF_LayerDef, origin_x, 104);
+VELORA_AE_AT(PF_LayerDef, origin_y, 108);
+VELORA_AE_AT(PF_LayerDef, reserved_long3, 112);
+VELORA_AE_AT(PF_LayerDef, dephault, 116);
+
+static_assert(sizeof(PF_SliderDef) == 88);
+VELORA_AE_AT(PF_SliderDef, value_str, 4);
+VELORA_AE_AT(PF_SliderDef, value_desc, 36);
+VELORA_AE_AT(PF_SliderDef, valid_min, 68);
+VELORA_AE_AT(PF_SliderDef, valid_max, 72);
+VELORA_AE_AT(PF_SliderDef, slider_min, 76);
+VELORA_AE_AT(PF_SliderDef, slider_max, 80);
+VELORA_AE_AT(PF_SliderDef, dephault, 84);
+static_assert(sizeof(PF_FixedSliderDef) == 92);
+VELORA_AE_AT(PF_FixedSliderDef, dephault, 84);
+VELORA_AE_AT(PF_FixedSliderDef, precision, 88);
+VELORA_AE_AT(PF_FixedSliderDef, display_flags, 90);
+static_assert(sizeof(PF_FloatSliderDef) == 88);
+VELORA_AE_AT(PF_FloatSliderDef, phase, 8);
+VELORA_AE_AT(PF_FloatSliderDef, value_desc, 16);
+VELORA_AE_AT(PF_FloatSliderDef, valid_min, 48);
+VELORA_AE_AT(PF_FloatSliderDef, valid_max, 52);
+VELORA_AE_AT(PF_FloatSliderDef, slider_min, 56);
+VELORA_AE_AT(PF_FloatSliderDef, slider_max, 60);
+VELORA_AE_AT(PF_FloatSliderDef, dephault, 64);
+VELORA_AE_AT(PF_FloatSliderDef, precision, 68);
+VELORA_AE_AT(PF_FloatSliderDef, display_flags, 70);
+VELORA_AE_AT(PF_FloatSliderDef, fs_flags, 72);
+VELORA_AE_AT(PF_FloatSliderDef, curve_tolerance, 76);
+VELORA_AE_AT(PF_FloatSliderDef, useExponent, 80);
+VELORA_AE_AT(PF_FloatSliderDef, exponent, 84);
+static_assert(sizeof(PF_AngleDef) == 16);
+VELORA_AE_AT(PF_AngleDef, valid_max, 12);
+static_assert(sizeof(PF_CheckBoxDef) == 16);
+VELORA_AE_AT(PF_CheckBoxDef, dephault, 4);
+VELORA_AE_AT(PF_CheckBoxDef, reserved, 5);
+VELORA_AE_AT(PF_CheckBoxDef, reserved1, 6);
+VELORA_AE_AT(PF_CheckBoxDef, u, 8);
+static_assert(sizeof(PF_ColorDef) == 8);
+VELORA_AE_AT(PF_ColorDef, dephault, 4);
+static_assert(sizeof(PF_PointDef) == 20);
+VELORA_AE_AT(PF_PointDef, reserved, 8);
+VELORA_AE_AT(PF_PointDef, restrict_bounds, 11);
+VELORA_AE_AT(PF_PointDef, x_dephault, 12);
+VELORA_AE_AT(PF_PointDef, y_dephault, 16);
+static_assert(sizeof(PF_PopupDef) == 16);
+VELORA_AE_AT(PF_PopupDef, num_choices, 4);
+VELORA_AE_AT(PF_PopupDef, dephault, 6);
+VELORA_AE_AT(PF_PopupDef, u, 8);
+static_assert(sizeof(PF_ArbitraryDef) == 32);
+VELORA_AE_AT(PF_ArbitraryDef, pad, 2);
+VELORA_AE_AT(PF_ArbitraryDef, dephault, 8);
+VELORA_AE_AT(PF_ArbitraryDef, value, 16);
+VELORA_AE_AT(PF_ArbitraryDef, refconPV, 24);
+static_assert(sizeof(PF_PathDef) == 12);
+VELORA_AE_AT(PF_PathDef, dephault, 8);
+static_assert(sizeof(PF_ButtonDef) == 16);
+VELORA_AE_AT(PF_ButtonDef, u, 8);
+static_assert(sizeof(PF_Point3DDef) == 64);
+VELORA_AE_AT(PF_Point3DDef, z_dephault, 40);
+VELORA_AE_AT(PF_Point3DDef, reserved, 48);
+static_assert(sizeof(PF_ParamDefUnion) == 120 && alignof(PF_ParamDefUnion) == 8);
+
+static_assert(sizeof(PF_ParamDef) == 176);
+VELORA_AE_AT(PF_ParamDef, ui_flags, 4);
+VELORA_AE_AT(PF_ParamDef, ui_width, 8);
+VELORA_AE_AT(PF_ParamDef, ui_height, 10);
+VELORA_AE_AT(PF_ParamDef, param_type, 12);
+VELORA_AE_AT(PF_ParamDef, name, 16);
+VELORA_AE_AT(PF_ParamDef, flags, 48);
+VELORA_AE_AT(PF_ParamDef, unused, 52);
+VELORA_AE_AT(PF_ParamDef, u, 56);
+
+static_assert(sizeof(PF_UserChangedParamExtra) == 4);
+static_assert(sizeof(PF_CustomUIInfo) == 44);
+VELORA_AE_AT(PF_CustomUIInfo, events, 4);
+VELORA_AE_AT(PF_CustomUIInfo, comp_ui_width, 8);
+VELORA_AE_AT(PF_CustomUIInfo, comp_ui_height, 12);
+VELORA_AE_AT(PF_CustomUIInfo, comp_ui_alignment, 16);
+VELORA_AE_AT(PF_CustomUIInfo, layer_ui_width, 20);
+VELORA_AE_AT(PF_CustomUIInfo, layer_ui_height, 24);
+VELORA_AE_AT(PF_CustomUIInfo, layer_ui_alignment, 28);
+VELORA_AE_AT(PF_CustomUIInfo, preview_ui_width, 32);
+VELORA_AE_AT(PF_CustomUIInfo, preview_ui_height, 36);
+VELORA_AE_AT(PF_CustomUIInfo, preview_ui_alignment, 40);
+
+static_assert(sizeof(PF_InteractCallbacks) == 176);
+VELORA_AE_AT(PF_InteractCallbacks, checkin_param, 8);
+VELORA_AE_AT(PF_InteractCallbacks, add_param, 16);
+VELORA_AE_AT(PF_InteractCallbacks, abort, 24);
+VELORA_AE_AT(PF_InteractCallbacks, progress, 32);
+VELORA_AE_AT(PF_InteractCallbacks, register_ui, 40);
+VELORA_AE_AT(PF_InteractCallbacks, reserved_str, 72);
+VELORA_AE_AT(PF_InteractCallbacks, reserved, 96);
+
 static_assert(sizeof(PF_ANSICallbacks) == 160);
-static_assert(offsetof(PF_UtilCallbacks, iterate) == 11 * 8);
-static_assert(offsetof(PF_UtilCallbacks, host_new_handle) == 20 * 8);
-static_assert(offsetof(PF_UtilCallbacks, ansi) == 26 * 8);
-static_assert(offsetof(PF_UtilCallbacks, iterate_generic) == 26 * 8 + sizeof(PF_ANSICallbacks) + sizeof(PF_ColorCallbacks) + 3 * 8);
+VELORA_AE_AT(PF_ANSICallbacks, sprintf, 120);
+VELORA_AE_AT(PF_ANSICallbacks, strcpy, 128);
+VELORA_AE_AT(PF_ANSICallbacks, asin, 136);
+VELORA_AE_AT(PF_ANSICallbacks, acos, 144);
+VELORA_AE_AT(PF_ANSICallbacks, ansi_procs, 152);
+static_assert(sizeof(PF_ColorCallbacks) == 64);
+
+static_assert(sizeof(PF_UtilCallbacks) == 552);
+VELORA_AE_AT(PF_UtilCallbacks, iterate, 88);
+VELORA_AE_AT(PF_UtilCallbacks, new_world, 112);
+VELORA_AE_AT(PF_UtilCallbacks, dispose_world, 120);
+VELORA_AE_AT(PF_UtilCallbacks, host_new_handle, 160);
+VELORA_AE_AT(PF_UtilCallbacks, host_lock_handle, 168);
+VELORA_AE_AT(PF_UtilCallbacks, host_unlock_handle, 176);
+VELORA_AE_AT(PF_UtilCallbacks, host_dispose_handle, 184);
+VELORA_AE_AT(PF_UtilCallbacks, app, 200);
+VELORA_AE_AT(PF_UtilCallbacks, ansi, 208);
+VELORA_AE_AT(PF_UtilCallbacks, colorCB, 368);
+VELORA_AE_AT(PF_UtilCallbacks, get_platform_data, 432);
+VELORA_AE_AT(PF_UtilCallbacks, host_get_handle_size, 440);
+VELORA_AE_AT(PF_UtilCallbacks, iterate_generic, 456);
+VELORA_AE_AT(PF_UtilCallbacks, host_resize_handle, 464);
+VELORA_AE_AT(PF_UtilCallbacks, iterate16, 504);
+VELORA_AE_AT(PF_UtilCallbacks, get_pixel_data16, 536);
+VELORA_AE_AT(PF_UtilCallbacks, reserved, 544);
+
+static_assert(sizeof(PF_OutData) == 408);
+VELORA_AE_AT(PF_OutData, name, 4);
+VELORA_AE_AT(PF_OutData, global_data, 40);
+VELORA_AE_AT(PF_OutData, num_params, 48);
+VELORA_AE_AT(PF_OutData, sequence_data, 56);
+VELORA_AE_AT(PF_OutData, flat_sdata_size, 64);
+VELORA_AE_AT(PF_OutData, frame_data, 72);
+VELORA_AE_AT(PF_OutData, width, 80);
+VELORA_AE_AT(PF_OutData, height, 84);
+VELORA_AE_AT(PF_OutData, origin, 88);
+VELORA_AE_AT(PF_OutData, out_flags, 96);
+VELORA_AE_AT(PF_OutData, return_msg, 100);
+VELORA_AE_AT(PF_OutData, start_sampL, 356);
+VELORA_AE_AT(PF_OutData, dur_sampL, 360);
+VELORA_AE_AT(PF_OutData, dest_snd, 368);
+VELORA_AE_AT(PF_OutData, out_flags2, 400);
+
+static_assert(sizeof(PF_InData) == 408);
+VELORA_AE_AT(PF_InData, utils, 176);
+VELORA_AE_AT(PF_InData, effect_ref, 184);
+VELORA_AE_AT(PF_InData, quality, 192);
+VELORA_AE_AT(PF_InData, version, 196);
+VELORA_AE_AT(PF_InData, serial_num, 200);
+VELORA_AE_AT(PF_InData, appl_id, 204);
+VELORA_AE_AT(PF_InData, num_params, 208);
+VELORA_AE_AT(PF_InData, reserved, 212);
+VELORA_AE_AT(PF_InData, what_cpu, 216);
+VELORA_AE_AT(PF_InData, what_fpu, 220);
+VELORA_AE_AT(PF_InData, current_time, 224);
+VELORA_AE_AT(PF_InData, time_step, 228);
+VELORA_AE_AT(PF_InData, total_time, 232);
+VELORA_AE_AT(PF_InData, local_time_step, 236);
+VELORA_AE_AT(PF_InData, time_scale, 240);
+VELORA_AE_AT(PF_InData, field, 244);
+VELORA_AE_AT(PF_InData, shutter_angle, 248);
+VELORA_AE_AT(PF_InData, width, 252);
+VELORA_AE_AT(PF_InData, height, 256);
+VELORA_AE_AT(PF_InData, extent_hint, 260);
+VELORA_AE_AT(PF_InData, output_origin_x, 276);
+VELORA_AE_AT(PF_InData, output_origin_y, 280);
+VELORA_AE_AT(PF_InData, downsample_x, 284);
+VELORA_AE_AT(PF_InData, downsample_y, 292);
+VELORA_AE_AT(PF_InData, pixel_aspect_ratio, 300);
+VELORA_AE_AT(PF_InData, in_flags, 308);
+VELORA_AE_AT(PF_InData, global_data, 312);
+VELORA_AE_AT(PF_InData, sequence_data, 320);
+VELORA_AE_AT(PF_InData, frame_data, 328);
+VELORA_AE_AT(PF_InData, start_sampL, 336);
+VELORA_AE_AT(PF_InData, dur_sampL, 340);
+VELORA_AE_AT(PF_InData, total_sampL, 344);
+VELORA_AE_AT(PF_InData, src_snd, 352);
+VELORA_AE_AT(PF_InData, pica_basicP, 384);
+VELORA_AE_AT(PF_InData, pre_effect_source_origin_x, 392);
+VELORA_AE_AT(PF_InData, pre_effect_source_origin_y, 396);
+VELORA_AE_AT(PF_InData, shutter_phase, 400);
 #endif

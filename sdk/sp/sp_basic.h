@@ -54,7 +54,9 @@ static_assert(offsetof(SPBasicSuite, FreeBlock) == 4 * 8);
 static_assert(offsetof(SPBasicSuite, ReallocateBlock) == 5 * 8);
 static_assert(offsetof(SPBasicSuite, Undefined) == 6 * 8);
 #endif
+static_assert(sizeof(SPErr) == 4 && sizeof(SPBoolean) == 4 && kSPBasicSuiteVersion == 4);
 static_assert(kSPSuiteNotFoundError == 0x53214664);
 static_assert(kSPUnimplementedError == 0x21494D50);
 static_assert(kSPBadParameterError == 0x5061726D);
+static_assert(kSPUserCanceledError == 0x73746F70);
 static_assert(kSPOutOfMemoryError == -148);

@@ -104,6 +104,7 @@ struct generic_iteration_record {
 struct progress_report {
     A_long current = 0, total = 0;
     bool from_effect = false;       // the effect's own progress call, not iterate's
+    bool in_iterate_generic = false;   // made by thread index 0 inside iterate_generic
 };
 
 // How the host behaves; set before loading or between commands.

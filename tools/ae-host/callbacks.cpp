@@ -237,7 +237,7 @@ PF_Err cb_progress(PF_ProgPtr effect_ref, A_long current, A_long total)
     const command_context* c = s->context_of(effect_ref, "progress");
     if (c == nullptr || outside_thread_zero(*s, "progress", c))
         return PF_Err_BAD_CALLBACK_PARAM;
-    s->progress.push_back({current, total, true});
+    s->progress.push_back({current, total, true, host_state::generic_thread_index == 0});
     return s->faults.interrupt ? PF_Interrupt_CANCEL : PF_Err_NONE;
 }
 
@@ -560,28 +560,35 @@ A_char* ansi_strcpy(A_char* to, const A_char* from)
     return std::strcpy(to, from);
 }
 
-const PF_ANSICallbacks ansi_table = {
-    [](A_FpLong x) { return std::atan(x); },
-    [](A_FpLong y, A_FpLong x) { return std::atan2(y, x); },
-    [](A_FpLong x) { return std::ceil(x); },
-    [](A_FpLong x) { return std::cos(x); },
-    [](A_FpLong x) { return std::exp(x); },
-    [](A_FpLong x) { return std::fabs(x); },
-    [](A_FpLong x) { return std::floor(x); },
-    [](A_FpLong x, A_FpLong y) { return std::fmod(x, y); },
-    [](A_FpLong x, A_FpLong y) { return std::hypot(x, y); },
-    [](A_FpLong x) { return std::log(x); },
-    [](A_FpLong x) { return std::log10(x); },
-    [](A_FpLong x, A_FpLong y) { return std::pow(x, y); },
-    [](A_FpLong x) { return std::sin(x); },
-    [](A_FpLong x) { return std::sqrt(x); },
-    [](A_FpLong x) { return std::tan(x); },
-    ansi_sprintf,
-    ansi_strcpy,
-    [](A_FpLong x) { return std::asin(x); },
-    [](A_FpLong x) { return std::acos(x); },
-    {0},
-};
+A_FpLong ansi_atan(A_FpLong x) { return std::atan(x); }
+A_FpLong ansi_atan2(A_FpLong y, A_FpLong x) { return std::atan2(y, x); }
+A_FpLong ansi_ceil(A_FpLong x) { return std::ceil(x); }
+A_FpLong ansi_cos(A_FpLong x) { return std::cos(x); }
+A_FpLong ansi_exp(A_FpLong x) { return std::exp(x); }
+A_FpLong ansi_fabs(A_FpLong x) { return std::fabs(x); }
+A_FpLong ansi_floor(A_FpLong x) { return std::floor(x); }
+A_FpLong ansi_fmod(A_FpLong x, A_FpLong y) { return std::fmod(x, y); }
+A_FpLong ansi_hypot(A_FpLong x, A_FpLong y) { return std::hypot(x, y); }
+A_FpLong ansi_log(A_FpLong x) { return std::log(x); }
+A_FpLong ansi_log10(A_FpLong x) { return std::log10(x); }
+A_FpLong ansi_pow(A_FpLong x, A_FpLong y) { return std::pow(x, y); }
+A_FpLong ansi_sin(A_FpLong x) { return std::sin(x); }
+A_FpLong ansi_sqrt(A_FpLong x) { return std::sqrt(x); }
+A_FpLong ansi_tan(A_FpLong x) { return std::tan(x); }
+A_FpLong ansi_asin(A_FpLong x) { return std::asin(x); }
+A_FpLong ansi_acos(A_FpLong x) { return std::acos(x); }
+
+// The utility callbacks' block and the suite are two records of the same
+// functions, each filled by name from the one list.
+#define AE_HOST_ANSI_FUNCTIONS                                                                                         \
+    .atan = ansi_atan, .atan2 = ansi_atan2, .ceil = ansi_ceil, .cos = ansi_cos, .exp = ansi_exp, .fabs = ansi_fabs,   \
+    .floor = ansi_floor, .fmod = ansi_fmod, .hypot = ansi_hypot, .log = ansi_log, .log10 = ansi_log10,               \
+    .pow = ansi_pow, .sin = ansi_sin, .sqrt = ansi_sqrt, .tan = ansi_tan, .sprintf = ansi_sprintf,                   \
+    .strcpy = ansi_strcpy, .asin = ansi_asin, .acos = ansi_acos
+
+const PF_ANSICallbacks ansi_table = {AE_HOST_ANSI_FUNCTIONS, .ansi_procs = {0}};
+const PF_ANSICallbacksSuite1 ansi_suite_table = {AE_HOST_ANSI_FUNCTIONS};
+#undef AE_HOST_ANSI_FUNCTIONS
 
 } // namespace
 
@@ -660,7 +667,7 @@ void host_state::dispose_handle_block(handle_block& b)
     b.live = false;
 }
 
-const PF_ANSICallbacks& ansi_callbacks() { return ansi_table; }
+const PF_ANSICallbacksSuite1& ansi_suite() { return ansi_suite_table; }
 
 PF_UtilCallbacks make_util_callbacks(const host_config& config)
 {
@@ -695,7 +702,11 @@ PF_InteractCallbacks make_interact_callbacks()
 }
 
 extern const PF_HandleSuite1 handle_suite_table;
-const PF_HandleSuite1 handle_suite_table = {cb_new_handle,      cb_lock_handle,       cb_unlock_handle,
-                                            cb_dispose_handle,  cb_get_handle_size,   cb_resize_handle};
+const PF_HandleSuite1 handle_suite_table = {.host_new_handle = cb_new_handle,
+                                            .host_lock_handle = cb_lock_handle,
+                                            .host_unlock_handle = cb_unlock_handle,
+                                            .host_dispose_handle = cb_dispose_handle,
+                                            .host_get_handle_size = cb_get_handle_size,
+                                            .host_resize_handle = cb_resize_handle};
 
 } // namespace ae_host

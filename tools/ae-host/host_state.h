@@ -298,7 +298,7 @@ const SPBasicSuite* basic_suite();
 // interface promises it only in After Effects.
 PF_UtilCallbacks make_util_callbacks(const host_config& config);
 PF_InteractCallbacks make_interact_callbacks();
-const PF_ANSICallbacks& ansi_callbacks();
+const PF_ANSICallbacksSuite1& ansi_suite();   // the PF ANSI suite: the utility callbacks' ANSI functions
 extern const PF_HandleSuite1 handle_suite_table;   // the utility callbacks' handle functions
 
 // Value fields of `from` into `to`, leaving the host's name pointers.

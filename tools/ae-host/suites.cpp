@@ -32,6 +32,28 @@ A_Err refused(host_state& s, const char* call, const std::string& why, A_Err err
     return err;
 }
 
+// A function of a suite the stand-in does not serve: reaching it is
+// refused under its name (an effect that lands on the wrong slot of the
+// record is seen at once, not left to change the user's project).
+template <std::size_t N>
+struct function_name {
+    constexpr function_name(const char (&text)[N]) { std::copy_n(text, N, this->text); }
+    char text[N];
+};
+
+template <function_name Name>
+A_Err unserved()
+{
+    AE_HOST_OR(bad);
+    return refused(*s, Name.text, "the stand-in host does not serve this function");
+}
+
+template <function_name Name>
+void* unserved_slot()
+{
+    return reinterpret_cast<void*>(&unserved<Name>);
+}
+
 bool allowed_during(const command_context* c, std::initializer_list<PF_Cmd> commands)
 {
     if (c == nullptr)
@@ -63,7 +85,7 @@ PF_Err set_options_button_name(PF_ProgPtr effect_ref, const A_char* name)
     return PF_Err_NONE;
 }
 
-const PF_EffectUISuite1 effect_ui_suite = {set_options_button_name};
+const PF_EffectUISuite1 effect_ui_suite = {.PF_SetOptionsButtonName = set_options_button_name};
 
 // ---- PF Param Utils
 
@@ -109,7 +131,7 @@ PF_Err update_param_ui(PF_ProgPtr effect_ref, PF_ParamIndex index, const PF_Para
     return PF_Err_NONE;
 }
 
-const PF_ParamUtilsSuite3 param_utils_suite = {update_param_ui};
+const PF_ParamUtilsSuite3 param_utils_suite = {.PF_UpdateParamUI = update_param_ui};
 
 // ---- AEGP World
 
@@ -130,8 +152,11 @@ A_Err world_new(AEGP_PluginID, AEGP_WorldType type, A_long width, A_long height,
     AE_HOST_OR(bad);
     if (out == nullptr)
         return refused(*s, "AEGP_New", "the address for the world is null");
-    if (type != AEGP_WorldType_8 && type != AEGP_WorldType_16 && type != AEGP_WorldType_32)
-        return refused(*s, "AEGP_New", "world type " + std::to_string(type) + " is not 8, 16 or 32");
+    // The types are 1 to 3, not the depths (a plug-in that passes 8, 16 or 32
+    // gets no world from the real host either).
+    if (type < AEGP_WorldType_8 || type > AEGP_WorldType_32)
+        return refused(*s, "AEGP_New", "world type " + std::to_string(type)
+                                           + " is none of AEGP_WorldType_8, _16 and _32 (1, 2, 3)");
     if (width <= 0 || height <= 0)
         return refused(*s, "AEGP_New", "a world of " + std::to_string(width) + " x " + std::to_string(height));
     world_object* w = s->aegp_worlds.make();
@@ -202,7 +227,7 @@ A_Err world_base(AEGP_WorldH h, Pixel** base, AEGP_WorldType want, const char* c
     if (base == nullptr)
         return refused(*s, call, "the address for the base is null");
     if (w->type != want)
-        return refused(*s, call, "the world is a " + std::to_string(w->type) + "-bit world");
+        return refused(*s, call, "the world is a " + std::to_string(depth_of_type(w->type)) + "-bit world");
     *base = reinterpret_cast<Pixel*>(w->pixels->row(0));
     return PF_Err_NONE;
 }
@@ -226,8 +251,15 @@ A_Err world_fill_out(AEGP_WorldH h, PF_EffectWorld* out)
     return PF_Err_NONE;
 }
 
-const AEGP_WorldSuite3 world_suite = {world_new,    world_dispose, world_get_type, world_get_size, world_get_row_bytes,
-                                      world_base8,  world_base16,  world_base32,   world_fill_out};
+const AEGP_WorldSuite3 world_suite = {.AEGP_New = world_new,
+                                      .AEGP_Dispose = world_dispose,
+                                      .AEGP_GetType = world_get_type,
+                                      .AEGP_GetSize = world_get_size,
+                                      .AEGP_GetRowBytes = world_get_row_bytes,
+                                      .AEGP_GetBaseAddr8 = world_base8,
+                                      .AEGP_GetBaseAddr16 = world_base16,
+                                      .AEGP_GetBaseAddr32 = world_base32,
+                                      .AEGP_FillOutPFEffectWorld = world_fill_out};
 
 // ---- AEGP PF Interface
 
@@ -261,9 +293,10 @@ A_Err get_new_effect_for_effect(AEGP_PluginID, PF_ProgPtr effect_ref, AEGP_Effec
     return PF_Err_NONE;
 }
 
-const AEGP_PFInterfaceSuite1 pf_interface_suite = {get_effect_layer, get_new_effect_for_effect};
+const AEGP_PFInterfaceSuite1 pf_interface_suite = {.AEGP_GetEffectLayer = get_effect_layer,
+                                                   .AEGP_GetNewEffectForEffect = get_new_effect_for_effect};
 // Premiere Pro has the suite, but not these functions.
-const AEGP_PFInterfaceSuite1 pf_interface_suite_premiere = {nullptr, nullptr};
+const AEGP_PFInterfaceSuite1 pf_interface_suite_premiere = {};
 
 // ---- AEGP Effect
 
@@ -282,8 +315,17 @@ A_Err dispose_effect(AEGP_EffectRefH h)
     return PF_Err_NONE;
 }
 
-const AEGP_EffectSuite1 effect_suite = {nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr, nullptr, dispose_effect};
+// Versions 1 and 2 (AEGP_EffectSuite2 is the same record up to AEGP_DisposeEffect).
+const AEGP_EffectSuite1 effect_suite = {
+    .AEGP_GetLayerNumEffects = unserved_slot<"AEGP_GetLayerNumEffects">(),
+    .AEGP_GetLayerEffectByIndex = unserved_slot<"AEGP_GetLayerEffectByIndex">(),
+    .AEGP_GetInstalledKeyFromLayerEffect = unserved_slot<"AEGP_GetInstalledKeyFromLayerEffect">(),
+    .AEGP_GetEffectParamUnionByIndex = unserved_slot<"AEGP_GetEffectParamUnionByIndex">(),
+    .AEGP_GetEffectFlags = unserved_slot<"AEGP_GetEffectFlags">(),
+    .AEGP_SetEffectFlags = unserved_slot<"AEGP_SetEffectFlags">(),
+    .AEGP_ReorderEffect = unserved_slot<"AEGP_ReorderEffect">(),
+    .AEGP_EffectCallGeneric = unserved_slot<"AEGP_EffectCallGeneric">(),
+    .AEGP_DisposeEffect = dispose_effect};
 
 // ---- AEGP Stream
 
@@ -396,10 +438,34 @@ A_Err set_stream_value(AEGP_PluginID, AEGP_StreamRefH h, AEGP_StreamValue2* valu
     return PF_Err_NONE;
 }
 
-const AEGP_StreamSuite4 stream_suite = {
-    nullptr, nullptr, nullptr, nullptr, get_effect_num_param_streams, get_new_effect_stream_by_index,
-    nullptr, dispose_stream, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, set_stream_value,
-};
+// Version 7 has no value function the stand-in serves: its values are of
+// the earlier record.
+const AEGP_StreamSuite2 stream_suite2 = {
+    .AEGP_IsStreamLegal = unserved_slot<"AEGP_IsStreamLegal">(),
+    .AEGP_CanVaryOverTime = unserved_slot<"AEGP_CanVaryOverTime">(),
+    .AEGP_GetValidInterpolations = unserved_slot<"AEGP_GetValidInterpolations">(),
+    .AEGP_GetNewLayerStream = unserved_slot<"AEGP_GetNewLayerStream">(),
+    .AEGP_GetEffectNumParamStreams = get_effect_num_param_streams,
+    .AEGP_GetNewEffectStreamByIndex = get_new_effect_stream_by_index,
+    .AEGP_GetNewMaskStream = unserved_slot<"AEGP_GetNewMaskStream">(),
+    .AEGP_DisposeStream = dispose_stream};
+const AEGP_StreamSuite4 stream_suite4 = {
+    .AEGP_IsStreamLegal = stream_suite2.AEGP_IsStreamLegal,
+    .AEGP_CanVaryOverTime = stream_suite2.AEGP_CanVaryOverTime,
+    .AEGP_GetValidInterpolations = stream_suite2.AEGP_GetValidInterpolations,
+    .AEGP_GetNewLayerStream = stream_suite2.AEGP_GetNewLayerStream,
+    .AEGP_GetEffectNumParamStreams = get_effect_num_param_streams,
+    .AEGP_GetNewEffectStreamByIndex = get_new_effect_stream_by_index,
+    .AEGP_GetNewMaskStream = stream_suite2.AEGP_GetNewMaskStream,
+    .AEGP_DisposeStream = dispose_stream,
+    .AEGP_GetStreamName = unserved_slot<"AEGP_GetStreamName">(),
+    .AEGP_GetStreamUnitsText = unserved_slot<"AEGP_GetStreamUnitsText">(),
+    .AEGP_GetStreamProperties = unserved_slot<"AEGP_GetStreamProperties">(),
+    .AEGP_IsStreamTimevarying = unserved_slot<"AEGP_IsStreamTimevarying">(),
+    .AEGP_GetStreamType = unserved_slot<"AEGP_GetStreamType">(),
+    .AEGP_GetNewStreamValue = unserved_slot<"AEGP_GetNewStreamValue">(),
+    .AEGP_DisposeStreamValue = unserved_slot<"AEGP_DisposeStreamValue">(),
+    .AEGP_SetStreamValue = set_stream_value};
 
 // ---- AEGP Dynamic Stream
 
@@ -422,10 +488,13 @@ A_Err set_dynamic_stream_flag(AEGP_StreamRefH h, AEGP_DynStreamFlags one_flag, A
     if (st == nullptr)
         return bad;
     const command_context* c = some_context(*s);
-    if (one_flag != AEGP_DynStreamFlag_HIDDEN && one_flag != AEGP_DynStreamFlag_DISABLED
-        && one_flag != AEGP_DynStreamFlag_ELIDED)
+    // The eyeball and the hidden flag are the ones that can be set, and a
+    // change that is not undoable may only hide or show.
+    if (one_flag != AEGP_DynStreamFlag_HIDDEN && one_flag != AEGP_DynStreamFlag_ACTIVE_EYEBALL)
         return refused(*s, "AEGP_SetDynamicStreamFlag",
-                       "flag " + std::to_string(one_flag) + " is not one flag that can be set (hidden, disabled, elided)");
+                       "flag " + std::to_string(one_flag) + " is not one flag that can be set (active eyeball, hidden)");
+    if (!undoable && one_flag != AEGP_DynStreamFlag_HIDDEN)
+        return refused(*s, "AEGP_SetDynamicStreamFlag", "a change that is not undoable may only set the hidden flag");
     if (!allowed_during(c, {PF_Cmd_UPDATE_PARAMS_UI, PF_Cmd_USER_CHANGED_PARAM, PF_Cmd_DO_DIALOG, PF_Cmd_EVENT,
                             PF_Cmd_SEQUENCE_SETUP, PF_Cmd_SEQUENCE_RESETUP}))
         return refused(*s, "AEGP_SetDynamicStreamFlag",
@@ -437,8 +506,14 @@ A_Err set_dynamic_stream_flag(AEGP_StreamRefH h, AEGP_DynStreamFlags one_flag, A
     return PF_Err_NONE;
 }
 
-const AEGP_DynamicStreamSuite4 dynamic_stream_suite = {nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                       get_dynamic_stream_flags, set_dynamic_stream_flag};
+const AEGP_DynamicStreamSuite4 dynamic_stream_suite = {
+    .AEGP_GetNewStreamRefForLayer = unserved_slot<"AEGP_GetNewStreamRefForLayer">(),
+    .AEGP_GetNewStreamRefForMask = unserved_slot<"AEGP_GetNewStreamRefForMask">(),
+    .AEGP_GetStreamDepth = unserved_slot<"AEGP_GetStreamDepth">(),
+    .AEGP_GetStreamGroupingType = unserved_slot<"AEGP_GetStreamGroupingType">(),
+    .AEGP_GetNumStreamsInGroup = unserved_slot<"AEGP_GetNumStreamsInGroup">(),
+    .AEGP_GetDynamicStreamFlags = get_dynamic_stream_flags,
+    .AEGP_SetDynamicStreamFlag = set_dynamic_stream_flag};
 
 // ---- AEGP Item: the active composition and its view
 
@@ -462,14 +537,35 @@ A_Err get_item_mru_view(AEGP_ItemH item, AEGP_ItemViewP* view)
     return PF_Err_NONE;
 }
 
-AEGP_ItemSuite8 make_item_suite()
-{
-    AEGP_ItemSuite8 suite{};
-    suite.AEGP_GetActiveItem = get_active_item;
-    suite.AEGP_GetItemMRUView = get_item_mru_view;
-    return suite;
-}
-const AEGP_ItemSuite8 item_suite = make_item_suite();
+const AEGP_ItemSuite8 item_suite = {
+    .AEGP_GetFirstProjItem = unserved_slot<"AEGP_GetFirstProjItem">(),
+    .AEGP_GetNextProjItem = unserved_slot<"AEGP_GetNextProjItem">(),
+    .AEGP_GetActiveItem = get_active_item,
+    .AEGP_IsItemSelected = unserved_slot<"AEGP_IsItemSelected">(),
+    .AEGP_SelectItem = unserved_slot<"AEGP_SelectItem">(),
+    .AEGP_GetItemType = unserved_slot<"AEGP_GetItemType">(),
+    .AEGP_GetTypeName = unserved_slot<"AEGP_GetTypeName">(),
+    .AEGP_GetItemName = unserved_slot<"AEGP_GetItemName">(),
+    .AEGP_SetItemName = unserved_slot<"AEGP_SetItemName">(),
+    .AEGP_GetItemID = unserved_slot<"AEGP_GetItemID">(),
+    .AEGP_GetItemFlags = unserved_slot<"AEGP_GetItemFlags">(),
+    .AEGP_SetItemUseProxy = unserved_slot<"AEGP_SetItemUseProxy">(),
+    .AEGP_GetItemParentFolder = unserved_slot<"AEGP_GetItemParentFolder">(),
+    .AEGP_SetItemParentFolder = unserved_slot<"AEGP_SetItemParentFolder">(),
+    .AEGP_GetItemDuration = unserved_slot<"AEGP_GetItemDuration">(),
+    .AEGP_GetItemCurrentTime = unserved_slot<"AEGP_GetItemCurrentTime">(),
+    .AEGP_GetItemDimensions = unserved_slot<"AEGP_GetItemDimensions">(),
+    .AEGP_GetItemPixelAspectRatio = unserved_slot<"AEGP_GetItemPixelAspectRatio">(),
+    .AEGP_DeleteItem = unserved_slot<"AEGP_DeleteItem">(),
+    .AEGP_CreateNewFolder = unserved_slot<"AEGP_CreateNewFolder">(),
+    .AEGP_SetItemCurrentTime = unserved_slot<"AEGP_SetItemCurrentTime">(),
+    .AEGP_GetItemCommentLength = unserved_slot<"AEGP_GetItemCommentLength">(),
+    .AEGP_GetItemComment = unserved_slot<"AEGP_GetItemComment">(),
+    .AEGP_SetItemComment = unserved_slot<"AEGP_SetItemComment">(),
+    .AEGP_GetItemLabel = unserved_slot<"AEGP_GetItemLabel">(),
+    .AEGP_SetItemLabel = unserved_slot<"AEGP_SetItemLabel">(),
+    .AEGP_GetItemMRUView = get_item_mru_view,
+};
 
 // ---- AEGP Layer Render Options and Render: the instance's input layer
 
@@ -498,11 +594,15 @@ A_Err dispose_layer_render_options(AEGP_LayerRenderOptionsH h)
     return PF_Err_NONE;
 }
 
-const AEGP_LayerRenderOptionsSuite2 layer_render_options_suite = {nullptr, new_from_upstream_of_effect, nullptr,
-                                                                  nullptr, dispose_layer_render_options};
+const AEGP_LayerRenderOptionsSuite2 layer_render_options_suite = {
+    .AEGP_NewFromLayer = unserved_slot<"AEGP_NewFromLayer">(),
+    .AEGP_NewFromUpstreamOfEffect = new_from_upstream_of_effect,
+    .AEGP_NewFromDownstreamOfEffect = unserved_slot<"AEGP_NewFromDownstreamOfEffect">(),
+    .AEGP_Duplicate = unserved_slot<"AEGP_Duplicate">(),
+    .AEGP_Dispose = dispose_layer_render_options};
 
-A_Err render_and_checkout_layer_frame(AEGP_LayerRenderOptionsH h, AEGP_RenderCancelFunction cancel, void* refcon,
-                                      AEGP_FrameReceiptH* receipt)
+A_Err render_and_checkout_layer_frame(AEGP_LayerRenderOptionsH h, AEGP_RenderSuiteCheckForCancel cancel,
+                                      AEGP_CancelRefcon refcon, AEGP_FrameReceiptH* receipt)
 {
     AE_HOST_OR(bad);
     layer_render_options_object* o =
@@ -554,33 +654,26 @@ A_Err get_receipt_world(AEGP_FrameReceiptH h, AEGP_WorldH* out)
     return PF_Err_NONE;
 }
 
-A_Err render_async_refused()
+// Version 5's layer render: the plain layer or the effect's input are the
+// same frame here, the instance's input layer.
+A_Err render_and_checkout_layer_frame_v5(AEGP_LayerRenderOptionsH h, A_Boolean, AEGP_RenderSuiteCheckForCancel cancel,
+                                         AEGP_CancelRefcon refcon, AEGP_FrameReceiptH* receipt)
 {
-    AE_HOST_OR(bad);
-    return refused(*s, "AEGP_RenderAndCheckoutLayerFrame_Async", "the stand-in host renders synchronously only");
+    return render_and_checkout_layer_frame(h, cancel, refcon, receipt);
 }
 
-AEGP_RenderSuite4 make_render_suite4()
-{
-    AEGP_RenderSuite4 suite{};
-    suite.AEGP_RenderAndCheckoutLayerFrame = reinterpret_cast<void*>(render_and_checkout_layer_frame);
-    suite.AEGP_CheckinFrame = reinterpret_cast<void*>(checkin_frame);
-    suite.AEGP_GetReceiptWorld = get_receipt_world;
-    return suite;
-}
-
-AEGP_RenderSuite5 make_render_suite5()
-{
-    AEGP_RenderSuite5 suite{};
-    suite.AEGP_RenderAndCheckoutLayerFrame = render_and_checkout_layer_frame;
-    suite.AEGP_RenderAndCheckoutLayerFrame_Async = reinterpret_cast<void*>(render_async_refused);
-    suite.AEGP_CheckinFrame = checkin_frame;
-    suite.AEGP_GetReceiptWorld = get_receipt_world;
-    return suite;
-}
-
-const AEGP_RenderSuite4 render_suite4 = make_render_suite4();
-const AEGP_RenderSuite5 render_suite5 = make_render_suite5();
+const AEGP_RenderSuite4 render_suite4 = {.AEGP_RenderAndCheckoutFrame = unserved_slot<"AEGP_RenderAndCheckoutFrame">(),
+                                         .AEGP_RenderAndCheckoutLayerFrame = render_and_checkout_layer_frame_v5,
+                                         .AEGP_CheckinFrame = checkin_frame,
+                                         .AEGP_GetReceiptWorld = get_receipt_world};
+// Synchronous renders only.
+const AEGP_RenderSuite5 render_suite5 = {
+    .AEGP_RenderAndCheckoutFrame = render_suite4.AEGP_RenderAndCheckoutFrame,
+    .AEGP_RenderAndCheckoutLayerFrame = render_and_checkout_layer_frame,
+    .AEGP_RenderAndCheckoutLayerFrame_Async = unserved_slot<"AEGP_RenderAndCheckoutLayerFrame_Async">(),
+    .AEGP_CancelAsyncRequest = unserved_slot<"AEGP_CancelAsyncRequest">(),
+    .AEGP_CheckinFrame = checkin_frame,
+    .AEGP_GetReceiptWorld = get_receipt_world};
 
 // ---- colour settings: the view's transform is the identity
 
@@ -643,15 +736,11 @@ A_Err xform_working_to_view_color_space(AEGP_ItemViewP view, AEGP_WorldH src, AE
     return PF_Err_NONE;
 }
 
-A_Err blending_tables_refused()
-{
-    AE_HOST_OR(bad);
-    return refused(*s, "AEGP_GetBlendingTables", "the stand-in host has no blending tables");
-}
 
-const PF_ColorSettingsSuite3 color_settings_suite = {reinterpret_cast<void*>(blending_tables_refused),
-                                                     does_view_have_color_space_xform,
-                                                     xform_working_to_view_color_space};
+const AEGP_ColorSettingsSuite2 color_settings_suite = {
+    .AEGP_GetBlendingTables = unserved_slot<"AEGP_GetBlendingTables">(),
+    .AEGP_DoesViewHaveColorSpaceXform = does_view_have_color_space_xform,
+    .AEGP_XformWorkingToViewColorSpace = xform_working_to_view_color_space};
 
 // ---- the basic suite
 
@@ -664,16 +753,16 @@ struct offered_suite {
 
 const offered_suite offered[] = {
     {kPFHandleSuite, kPFHandleSuiteVersion1, &handle_suite_table, &handle_suite_table},
-    {kPFANSISuite, kPFANSISuiteVersion1, &ansi_callbacks(), &ansi_callbacks()},
+    {kPFANSISuite, kPFANSISuiteVersion1, &ansi_suite(), &ansi_suite()},
     {kPFEffectUISuite, kPFEffectUISuiteVersion1, &effect_ui_suite, &effect_ui_suite},
     {kPFParamUtilsSuite, kPFParamUtilsSuiteVersion3, &param_utils_suite, &param_utils_suite},
     {kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion1, &pf_interface_suite, &pf_interface_suite_premiere},
     // Premiere Pro answers no AEGP calls: the PF Interface suite is there,
     // its functions are not, and the rest is After Effects' alone.
-    {kPFColorSettingsSuite, kPFColorSettingsSuiteVersion3, &color_settings_suite, nullptr},
+    {kAEGPColorSettingsSuite, kAEGPColorSettingsSuiteVersion2, &color_settings_suite, nullptr},
     {kAEGPWorldSuite, kAEGPWorldSuiteVersion3, &world_suite, nullptr},
-    {kAEGPStreamSuite, kAEGPStreamSuiteVersion4, &stream_suite, nullptr},
-    {kAEGPStreamSuite, kAEGPStreamSuiteVersion5, &stream_suite, nullptr},
+    {kAEGPStreamSuite, kAEGPStreamSuiteVersion2, &stream_suite2, nullptr},
+    {kAEGPStreamSuite, kAEGPStreamSuiteVersion4, &stream_suite4, nullptr},
     {kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion4, &dynamic_stream_suite, nullptr},
     {kAEGPEffectSuite, kAEGPEffectSuiteVersion1, &effect_suite, nullptr},
     {kAEGPEffectSuite, kAEGPEffectSuiteVersion2, &effect_suite, nullptr},
@@ -769,8 +858,13 @@ SPErr undefined()
     return refused(*s, "Undefined", "the basic suite's undefined function", kSPSuiteNotFoundError);
 }
 
-const SPBasicSuite basic = {acquire_suite, release_suite, is_equal, allocate_block, free_block, reallocate_block,
-                            undefined};
+const SPBasicSuite basic = {.AcquireSuite = acquire_suite,
+                            .ReleaseSuite = release_suite,
+                            .IsEqual = is_equal,
+                            .AllocateBlock = allocate_block,
+                            .FreeBlock = free_block,
+                            .ReallocateBlock = reallocate_block,
+                            .Undefined = undefined};
 
 } // namespace
 

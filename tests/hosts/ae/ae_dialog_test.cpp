@@ -173,6 +173,12 @@ TEST_F(ae_dialog, TheEditorOpensOverTheHostWindowAndConvertsThroughTheActiveView
     EXPECT_EQ(host->live_worlds(), 2u);
     EXPECT_EQ(host->handle_lock_count(i.sequence_data()), 0);
     EXPECT_FALSE(component_of(i)->get_host()->has_display_transform());
+    // The view came from the item's most recently used view, and no call
+    // reached a function the host does not serve (the item's label, say).
+    std::vector<std::string> refused;
+    for (const auto& r : host->refusals())
+        refused.push_back(r.call + ": " + r.reason);
+    EXPECT_EQ(refused, std::vector<std::string>{});
 }
 
 TEST_F(ae_dialog, ClosingWritesTheChangedParametersBackAndStoresTheState)

@@ -61,8 +61,15 @@ TEST_F(ae_global, AfterEffectsGetsTheColourGridPremiereProNoWorlds)
     auto& worlds = host->state().aegp_worlds;
     auto* grid = worlds.live(kl1::aex::color_grid_world);
     ASSERT_NE(grid, nullptr);
-    ASSERT_EQ(grid->pixels->width(), 5832);
-    ASSERT_EQ(grid->pixels->height(), 1);
+    // Both grids are float worlds of one row (made of world type 3).
+    for (AEGP_WorldH h : {kl1::aex::color_grid_world, kl1::aex::view_color_grid_world}) {
+        const auto* w = worlds.live(h);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->pixels->depth(), 32);
+        ASSERT_EQ(w->pixels->width(), 5832);
+        ASSERT_EQ(w->pixels->height(), 1);
+    }
+    EXPECT_EQ(host->refusal_count(), 0u);
     struct case_t {
         A_long index;
         float r, g, b;

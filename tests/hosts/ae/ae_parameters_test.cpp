@@ -3,6 +3,9 @@
 // back (through streams in After Effects), and which parameters show.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "ae_session.h"
 #include "core/framework/parameters.h"
 #include "hosts/ae/ae_param_mapping.h"
@@ -22,6 +25,13 @@ TEST_F(ae_parameters, AfterEffectsGetsTheComponentsParametersAndTheOptionsButton
     EXPECT_EQ(host->options_button_name(), "Open GUI");
     ASSERT_EQ(host->registered_ui().size(), 1u);
     EXPECT_EQ(host->registered_ui()[0].events, PF_CustomEFlag_COMP | PF_CustomEFlag_LAYER | PF_CustomEFlag_EFFECT);
+    // As the host reads it: eleven 32-bit fields, the host's own first, then
+    // the events (comp 1, layer 2, effect 4); no area sizes asked for.
+    std::int32_t fields[11];
+    static_assert(sizeof fields == sizeof(PF_CustomUIInfo));
+    std::memcpy(fields, &host->registered_ui()[0], sizeof fields);
+    EXPECT_EQ(std::vector<std::int32_t>(std::begin(fields), std::end(fields)),
+              (std::vector<std::int32_t>{0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(declared[1].name, "Global Bypass");
     EXPECT_EQ(declared[1].def.param_type, PF_Param_CHECKBOX);
     EXPECT_EQ(declared[1].def.ui_flags, PF_PUI_NO_ECW_UI);

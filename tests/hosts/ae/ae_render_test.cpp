@@ -3,8 +3,10 @@
 // input, and what becomes of an unregistered instance or a failing iterate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ae_session.h"
@@ -218,26 +220,59 @@ TEST_F(ae_render, AnInstanceWithoutARegisteredComponentRendersNothing)
     EXPECT_EQ(host->handle_lock_count(i.sequence_data()), 0);
 }
 
+// Each output row as the frame left it: 'r' as the finished frame has it,
+// '.' still the fill, '?' anything else (a row cut off or written wrongly).
+std::string rows_of(const ae_host::world& out, const ae_host::world& finished, std::uint8_t fill)
+{
+    const std::size_t bytes = static_cast<std::size_t>(out.width()) * ae_host::world::pixel_bytes(out.depth());
+    std::string rows;
+    for (A_long y = 0; y < out.height(); ++y) {
+        const std::uint8_t* row = out.row(y);
+        if (std::memcmp(row, finished.row(y), bytes) == 0)
+            rows += 'r';
+        else if (std::all_of(row, row + bytes, [&](std::uint8_t b) { return b == fill; }))
+            rows += '.';
+        else
+            rows += '?';
+    }
+    return rows;
+}
+
+// The host's error or the user's interrupt ends the frame with it. The
+// host's iterate stops after 5 rows; the bands (8 rows each) stop when
+// thread index 0, the one that reports progress, is told of the
+// interrupt. With more threads the others may have taken every band before
+// thread index 0 asks: then iterate_generic ends well, the whole frame is
+// done, and the end-of-frame report brings the interrupt.
 TEST_F(ae_render, AnIterateErrorOrAnErrorInABandIsTheRendersResult)
 {
     start();
     auto& i = add_instance();
     i.set_input(chart_input(16, 41, 300));
+    ae_host::world finished(41, 300, 16, 12);
+    ASSERT_EQ(host->render_frame(i, finished), PF_Err_NONE);
+    const std::string none(300, '.');
+    const std::string five_rows = std::string(5, 'r') + std::string(295, '.');
+    const std::string one_band = std::string(8, 'r') + std::string(292, '.');
+    enum class path { iterate, generic };
     const struct {
         const char* what;
-        bool generic;
+        path through;
         PF_Err iterate_error, generic_error;
         bool interrupt;
         PF_Err want;
+        const char* rows_with_one_thread;
     } cases[] = {
-        {"iterate's interrupt", false, PF_Interrupt_CANCEL, 0, false, PF_Interrupt_CANCEL},
-        {"iterate's error", false, PF_Err_OUT_OF_MEMORY, 0, false, PF_Err_OUT_OF_MEMORY},
-        {"the user's interrupt in a band", true, 0, 0, true, PF_Interrupt_CANCEL},
-        {"iterate_generic's own error", true, 0, PF_Err_OUT_OF_MEMORY, false, PF_Err_OUT_OF_MEMORY},
+        {"iterate's interrupt", path::iterate, PF_Interrupt_CANCEL, 0, false, PF_Interrupt_CANCEL, five_rows.c_str()},
+        {"iterate's error", path::iterate, PF_Err_OUT_OF_MEMORY, 0, false, PF_Err_OUT_OF_MEMORY, five_rows.c_str()},
+        {"the user's interrupt in a band", path::generic, 0, 0, true, PF_Interrupt_CANCEL, one_band.c_str()},
+        {"iterate_generic's own error", path::generic, 0, PF_Err_OUT_OF_MEMORY, false, PF_Err_OUT_OF_MEMORY,
+         none.c_str()},
     };
     for (const auto& c : cases)
         for (const unsigned threads : {1u, 4u}) {
-            host->config().offer_iterate_generic = c.generic;
+            const std::string what = std::string(c.what) + ", " + std::to_string(threads) + " thread(s)";
+            host->config().offer_iterate_generic = c.through == path::generic;
             host->config().iterate_threads = threads;
             host->faults().iterate_error = c.iterate_error;
             host->faults().iterate_error_after_rows = 5;
@@ -247,19 +282,48 @@ TEST_F(ae_render, AnIterateErrorOrAnErrorInABandIsTheRendersResult)
             ae_host::world output(41, 300, 16, 12);
             output.fill(0x5a);
             ASSERT_EQ(host->frame_setup(i, output), PF_Err_NONE);
-            EXPECT_EQ(host->render(i, output), c.want) << c.what;
-            EXPECT_EQ(host->frame_setdown(i, output), PF_Err_NONE);
+            EXPECT_EQ(host->render(i, output), c.want) << what;
             host->faults() = {};
-            if (c.generic) {
-                ASSERT_EQ(host->generic_iterations().size(), 1u);
-                EXPECT_EQ(host->generic_iterations().back().result, c.want) << c.what;
+            EXPECT_EQ(host->frame_setdown(i, output), PF_Err_NONE);
+            EXPECT_TRUE(host->refusals().empty()) << what << ": " << host->refusals().front().reason;
+            const std::string rows = rows_of(output, finished, 0x5a);
+            EXPECT_EQ(rows.find('?'), std::string::npos) << what << ": " << rows;
+            std::vector<ae_host::progress_report> reports;
+            for (const auto& r : host->progress())
+                if (r.from_effect)
+                    reports.push_back(r);
+            if (c.through == path::iterate) {
+                EXPECT_TRUE(host->generic_iterations().empty()) << what;
+                EXPECT_TRUE(reports.empty()) << what;
+                if (threads == 1) {
+                    EXPECT_EQ(rows, c.rows_with_one_thread) << what;
+                } else {
+                    EXPECT_EQ(rows.back(), '.') << what << ": the last thread's rows went on to the end";
+                }
+                continue;
             }
-            // With more threads the others may have finished the frame
-            // before thread index 0 asks for the interrupt.
-            if (threads == 1 || !c.interrupt) {
-                EXPECT_EQ(output.pixel16(40, 299)->red, 0x5a5a) << c.what << ": the frame went on to the end";
+            ASSERT_EQ(host->generic_iterations().size(), 1u) << what;
+            const PF_Err generic = host->generic_iterations().back().result;
+            if (!c.interrupt) {
+                EXPECT_EQ(generic, c.want) << what;
+                EXPECT_EQ(rows, none) << what;
+                EXPECT_TRUE(reports.empty()) << what;
+                continue;
             }
-            EXPECT_TRUE(host->refusals().empty()) << c.what << ": " << host->refusals().front().reason;
+            // One report: thread index 0's first, which the interrupt ends,
+            // or the end of the frame when thread index 0 had no band.
+            ASSERT_EQ(reports.size(), 1u) << what;
+            if (threads == 1) {
+                EXPECT_TRUE(reports[0].in_iterate_generic) << what;
+                EXPECT_EQ(rows, c.rows_with_one_thread) << what;
+            }
+            if (reports[0].in_iterate_generic) {
+                EXPECT_EQ(generic, PF_Interrupt_CANCEL) << what;
+            } else {
+                EXPECT_EQ(generic, PF_Err_NONE) << what;
+                EXPECT_EQ(reports[0].current, 300) << what;
+                EXPECT_EQ(rows, std::string(300, 'r')) << what;
+            }
         }
     host->config() = {};
 }

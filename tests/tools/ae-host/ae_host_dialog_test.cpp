@@ -130,7 +130,7 @@ TEST(AeHostColorSettings, TheViewsTransformIsTheIdentityAndItsSwitchIsTheHosts)
         A_Err err = -1;
         auto h = during(s.host, PF_Cmd_DO_DIALOG, [&](PF_InData* in, PF_ParamDef**) {
             const auto* items = suite<AEGP_ItemSuite8>(in, kAEGPItemSuite, 13);
-            const auto* colors = suite<PF_ColorSettingsSuite3>(in, kPFColorSettingsSuite, 3);
+            const auto* colors = suite<AEGP_ColorSettingsSuite2>(in, kAEGPColorSettingsSuite, 3);
             const auto* worlds = suite<AEGP_WorldSuite3>(in, kAEGPWorldSuite, 3);
             AEGP_ItemH item = nullptr;
             AEGP_ItemViewP view = nullptr;
@@ -173,7 +173,7 @@ TEST(AeHostColorSettings, WithoutAnActiveViewThereIsNoViewToAskAbout)
         items->AEGP_GetActiveItem(&item);
         items->AEGP_GetItemMRUView(item, &view);
         A_Boolean has = 0;
-        asked = suite<PF_ColorSettingsSuite3>(in, kPFColorSettingsSuite, 3)->AEGP_DoesViewHaveColorSpaceXform(view, &has);
+        asked = suite<AEGP_ColorSettingsSuite2>(in, kAEGPColorSettingsSuite, 3)->AEGP_DoesViewHaveColorSpaceXform(view, &has);
     });
     s.host.do_dialog(*s.instance);
     EXPECT_EQ(view, nullptr);

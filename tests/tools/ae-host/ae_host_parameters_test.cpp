@@ -4,6 +4,7 @@
 // parameter's stream state and UI flags.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "probe_session.h"
@@ -43,6 +44,28 @@ TEST(AeHostParameters, KeepsTheDeclaredListWithCopiesOfItsTexts)
     ASSERT_EQ(s.host.registered_ui().size(), 1u);
     EXPECT_EQ(s.host.registered_ui()[0].events, PF_CustomEFlag_EFFECT);
     EXPECT_TRUE(s.host.refusals().empty());
+}
+
+// The custom UI record is read as the real host lays it out: eleven 32-bit
+// fields, the host's own first, then the events and, for the composition,
+// layer and preview windows, width, height and alignment.
+TEST(AeHostParameters, TheCustomUIRecordIsReadFieldByFieldAtThePublishedPlaces)
+{
+    effect_host host(ae_probe::probe_file());
+    ASSERT_EQ(host.global_setup(), PF_Err_NONE);
+    std::int32_t fields[11] = {0, 7, 101, 102, 1, 201, 202, 2, 301, 302, 3};
+    auto h = during(host, PF_Cmd_PARAMS_SETUP, [&](PF_InData* in, PF_ParamDef**) {
+        in->inter.register_ui(in->effect_ref, reinterpret_cast<PF_CustomUIInfo*>(fields));
+    });
+    ASSERT_EQ(host.params_setup(), PF_Err_NONE);
+    const auto registered = host.registered_ui();
+    ASSERT_EQ(registered.size(), 2u);   // the test's, then the probe's own
+    const PF_CustomUIInfo& ui = registered[0];
+    EXPECT_EQ((std::vector<A_long>{ui.reserved, ui.events, ui.comp_ui_width, ui.comp_ui_height, ui.comp_ui_alignment,
+                                   ui.layer_ui_width, ui.layer_ui_height, ui.layer_ui_alignment, ui.preview_ui_width,
+                                   ui.preview_ui_height, ui.preview_ui_alignment}),
+              std::vector<A_long>(std::begin(fields), std::end(fields)));
+    EXPECT_TRUE(host.refusals().empty());
 }
 
 TEST(AeHostParameters, RefusesRecordsTheRealHostWouldNotTake)
@@ -215,7 +238,7 @@ TEST(AeHostStreams, AStreamWriteShowsInTheParameterAndIsRecorded)
     s.host.clear_records();
     auto h = during(s.host, PF_Cmd_USER_CHANGED_PARAM, [&](PF_InData* in, PF_ParamDef**) {
         const auto* pf = ae_probe::suite<AEGP_PFInterfaceSuite1>(in, kAEGPPFInterfaceSuite, 1);
-        const auto* streams = ae_probe::suite<AEGP_StreamSuite5>(in, kAEGPStreamSuite, 9);
+        const auto* streams = ae_probe::suite<AEGP_StreamSuite4>(in, kAEGPStreamSuite, 9);
         AEGP_EffectRefH effect = nullptr;
         pf->AEGP_GetNewEffectForEffect(0, in->effect_ref, &effect);
         const std::pair<A_long, AEGP_StreamVal2> writes[] = {

@@ -4,8 +4,10 @@
 // counted.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "probe_session.h"
 
@@ -15,6 +17,21 @@ using namespace ae_host;
 using ae_probe::during;
 using ae_probe::probe_session;
 using ae_probe::suite;
+
+// While f runs, the AEGP stream of the probe's parameter `index` (its
+// effect reference and the stream disposed of afterwards).
+void with_stream(PF_InData* in, PF_ParamIndex index, const std::function<void(AEGP_StreamRefH)>& f)
+{
+    const auto* pf = suite<AEGP_PFInterfaceSuite1>(in, kAEGPPFInterfaceSuite, 1);
+    const auto* streams = suite<AEGP_StreamSuite4>(in, kAEGPStreamSuite, 9);
+    AEGP_EffectRefH effect = nullptr;
+    AEGP_StreamRefH stream = nullptr;
+    pf->AEGP_GetNewEffectForEffect(0, in->effect_ref, &effect);
+    streams->AEGP_GetNewEffectStreamByIndex(0, effect, index, &stream);
+    f(stream);
+    streams->AEGP_DisposeStream(stream);
+    suite<AEGP_EffectSuite1>(in, kAEGPEffectSuite, 1)->AEGP_DisposeEffect(effect);
+}
 
 struct offered {
     const char* name;
@@ -28,7 +45,7 @@ const offered suites[] = {
     {kPFEffectUISuite, 1, true},
     {kPFParamUtilsSuite, 3, true},
     {kAEGPPFInterfaceSuite, 1, true},
-    {kPFColorSettingsSuite, 3, false},
+    {kAEGPColorSettingsSuite, 3, false},
     {kAEGPWorldSuite, 3, false},
     {kAEGPStreamSuite, 7, false},
     {kAEGPStreamSuite, 9, false},
@@ -82,6 +99,81 @@ TEST(AeHostSuites, ExactlyTheDeclaredSuitesByNameAndVersionAndNoneOfAfterEffects
         EXPECT_EQ(s.host.refusal_count(), missing.size()) << name_of(app);
         EXPECT_TRUE(s.host.outstanding_suites().empty()) << name_of(app);
     }
+}
+
+// The records as the real host lays them out, slot by slot: an effect
+// built from other declarations reaches the function of the published slot
+// number, and a slot the stand-in does not serve refuses under its own
+// name (so a call one slot off is seen, not taken for another function).
+TEST(AeHostSuites, EachFunctionSitsAtItsPublishedSlotAndUnservedSlotsRefuseByName)
+{
+    struct unserved_slot {
+        const char* suite;
+        std::int32_t version;
+        int slot;
+        const char* function;
+    };
+    const unserved_slot unserved[] = {
+        {kAEGPItemSuite, 13, 0, "AEGP_GetFirstProjItem"},
+        {kAEGPItemSuite, 13, 20, "AEGP_SetItemCurrentTime"},
+        {kAEGPItemSuite, 13, 21, "AEGP_GetItemCommentLength"},
+        {kAEGPItemSuite, 13, 22, "AEGP_GetItemComment"},
+        {kAEGPItemSuite, 13, 25, "AEGP_SetItemLabel"},
+        {kAEGPStreamSuite, 7, 0, "AEGP_IsStreamLegal"},
+        {kAEGPStreamSuite, 7, 6, "AEGP_GetNewMaskStream"},
+        {kAEGPStreamSuite, 9, 3, "AEGP_GetNewLayerStream"},
+        {kAEGPStreamSuite, 9, 8, "AEGP_GetStreamName"},
+        {kAEGPDynamicStreamSuite, 5, 0, "AEGP_GetNewStreamRefForLayer"},
+        {kAEGPEffectSuite, 2, 7, "AEGP_EffectCallGeneric"},
+        {kAEGPLayerRenderOptionsSuite, 2, 0, "AEGP_NewFromLayer"},
+        {kAEGPLayerRenderOptionsSuite, 2, 3, "AEGP_Duplicate"},
+        {kAEGPRenderSuite, 5, 0, "AEGP_RenderAndCheckoutFrame"},
+        {kAEGPRenderSuite, 8, 2, "AEGP_RenderAndCheckoutLayerFrame_Async"},
+        {kAEGPRenderSuite, 8, 3, "AEGP_CancelAsyncRequest"},
+        {kAEGPColorSettingsSuite, 3, 0, "AEGP_GetBlendingTables"},
+    };
+    probe_session s;
+    s.host.clear_records();
+    std::vector<A_Err> results;
+    AEGP_ItemH item = nullptr;
+    AEGP_ItemViewP view = nullptr;
+    A_Err item_err = -1, view_err = -1;
+    double atan2_of_1_1 = 0, acos_of_minus_1 = 0;
+    char printed[16] = {};
+    auto h = during(s.host, PF_Cmd_USER_CHANGED_PARAM, [&](PF_InData* in, PF_ParamDef**) {
+        const auto slots = [&](const char* name, std::int32_t version) {
+            const void* p = nullptr;
+            in->pica_basicP->AcquireSuite(name, version, &p);
+            return static_cast<void* const*>(p);
+        };
+        for (const auto& u : unserved) {
+            void* const* table = slots(u.suite, u.version);
+            ASSERT_NE(table, nullptr) << u.function;
+            results.push_back(reinterpret_cast<A_Err (*)()>(table[u.slot])());
+        }
+        void* const* items = slots(kAEGPItemSuite, 13);
+        item_err = reinterpret_cast<A_Err (*)(AEGP_ItemH*)>(items[2])(&item);
+        view_err = reinterpret_cast<A_Err (*)(AEGP_ItemH, AEGP_ItemViewP*)>(items[26])(item, &view);
+        void* const* ansi = slots(kPFANSISuite, 1);
+        atan2_of_1_1 = reinterpret_cast<A_FpLong (*)(A_FpLong, A_FpLong)>(ansi[1])(1.0, 1.0);
+        reinterpret_cast<int (*)(A_char*, const A_char*, ...)>(ansi[15])(printed, "%d-%s", 22, "x");
+        acos_of_minus_1 = reinterpret_cast<A_FpLong (*)(A_FpLong)>(ansi[18])(-1.0);
+    });
+    s.host.change_parameter(*s.instance, "Amount", "20");
+    EXPECT_EQ(item_err, PF_Err_NONE);
+    EXPECT_NE(item, nullptr);
+    EXPECT_EQ(view_err, PF_Err_NONE);
+    EXPECT_NE(view, nullptr);
+    EXPECT_DOUBLE_EQ(atan2_of_1_1, std::atan(1.0));
+    EXPECT_STREQ(printed, "22-x");
+    EXPECT_DOUBLE_EQ(acos_of_minus_1, std::acos(-1.0));
+    EXPECT_EQ(results, std::vector<A_Err>(std::size(unserved), PF_Err_BAD_CALLBACK_PARAM));
+    std::vector<std::string> refused, want;
+    for (const auto& r : s.host.refusals())
+        refused.push_back(r.call + ": " + r.reason);
+    for (const auto& u : unserved)
+        want.push_back(std::string(u.function) + ": the stand-in host does not serve this function");
+    EXPECT_EQ(refused, want);
 }
 
 TEST(AeHostSuites, WithheldSuitesAndUnbalancedReleasesAreRefused)
@@ -242,7 +334,7 @@ TEST(AeHostAegp, StaleForeignAndWrongCallsOnAegpObjectsAreRefused)
     std::vector<A_Err> results;
     auto h = during(s.host, PF_Cmd_USER_CHANGED_PARAM, [&](PF_InData* in, PF_ParamDef**) {
         const auto* pf = suite<AEGP_PFInterfaceSuite1>(in, kAEGPPFInterfaceSuite, 1);
-        const auto* streams = suite<AEGP_StreamSuite5>(in, kAEGPStreamSuite, 9);
+        const auto* streams = suite<AEGP_StreamSuite4>(in, kAEGPStreamSuite, 9);
         const auto* effects = suite<AEGP_EffectSuite2>(in, kAEGPEffectSuite, 2);
         const auto* worlds = suite<AEGP_WorldSuite3>(in, kAEGPWorldSuite, 3);
         AEGP_EffectRefH effect = nullptr;
@@ -286,12 +378,16 @@ TEST(AeHostAegp, TheWorldsTheEffectMadeCanBeReadByTheTest)
     effect_host host(ae_probe::probe_file());
     auto h = during(host, PF_Cmd_GLOBAL_SETUP, [&](PF_InData* in, PF_ParamDef**) {
         const auto* worlds = suite<AEGP_WorldSuite3>(in, kAEGPWorldSuite, 3);
-        for (const AEGP_WorldType type : {AEGP_WorldType_32, AEGP_WorldType_8, AEGP_WorldType_16}) {
+        const struct {
+            AEGP_WorldType type;
+            A_u_long pixel_bytes;
+        } kinds[] = {{AEGP_WorldType_32, 16}, {AEGP_WorldType_8, 4}, {AEGP_WorldType_16, 8}};
+        for (const auto [type, pixel_bytes] : kinds) {
             AEGP_WorldH w = nullptr;
             ASSERT_EQ(worlds->AEGP_New(0, type, 5832, 1, &w), PF_Err_NONE);
             A_u_long row_bytes = 0;
             worlds->AEGP_GetRowBytes(w, &row_bytes);
-            EXPECT_GE(row_bytes, 5832u * type / 2);
+            EXPECT_GE(row_bytes, 5832u * pixel_bytes);
             if (type == AEGP_WorldType_32) {
                 PF_PixelFloat* p = nullptr;
                 worlds->AEGP_GetBaseAddr32(w, &p);
@@ -311,23 +407,102 @@ TEST(AeHostAegp, TheWorldsTheEffectMadeCanBeReadByTheTest)
     EXPECT_EQ(host.live_worlds(), 3u);
 }
 
+// The world types are numbered as the real host numbers them (none 0, then
+// 8, 16 and 32 bits as 1, 2, 3); any other number is refused, the bit
+// depth itself included.
+TEST(AeHostAegp, AWorldIsMadeOnlyOfAPublishedWorldTypeNumber)
+{
+    const struct {
+        int type;
+        int depth;   // 0: refused
+    } cases[] = {{1, 8}, {2, 16}, {3, 32}, {0, 0}, {4, 0}, {8, 0}, {16, 0}, {32, 0}, {-1, 0}};
+    effect_host host(ae_probe::probe_file());
+    std::vector<A_Err> results;
+    auto h = during(host, PF_Cmd_GLOBAL_SETUP, [&](PF_InData* in, PF_ParamDef**) {
+        const auto* worlds = suite<AEGP_WorldSuite3>(in, kAEGPWorldSuite, 3);
+        for (const auto& c : cases) {
+            AEGP_WorldH w = nullptr;
+            results.push_back(worlds->AEGP_New(0, static_cast<AEGP_WorldType>(c.type), 4, 2, &w));
+        }
+    });
+    host.clear_records();
+    ASSERT_EQ(host.global_setup(), PF_Err_NONE);
+    std::vector<A_Err> want_results;
+    std::vector<int> want_depths, depths;
+    std::vector<std::string> want_refusals, refusals;
+    for (const auto& c : cases) {
+        want_results.push_back(c.depth != 0 ? PF_Err_NONE : PF_Err_BAD_CALLBACK_PARAM);
+        if (c.depth != 0)
+            want_depths.push_back(c.depth);
+        else
+            want_refusals.push_back("AEGP_New: world type " + std::to_string(c.type)
+                                    + " is none of AEGP_WorldType_8, _16 and _32 (1, 2, 3)");
+    }
+    for (const world* w : host.aegp_worlds())
+        depths.push_back(w->depth());
+    for (const auto& r : host.refusals())
+        refusals.push_back(r.call + ": " + r.reason);
+    EXPECT_EQ(results, want_results);
+    EXPECT_EQ(depths, want_depths);
+    EXPECT_EQ(refusals, want_refusals);
+}
+
+// Of the dynamic stream flags only the eyeball and the hidden flag can be
+// set, and a change that is not undoable may only hide or show.
+TEST(AeHostAegp, OnlyTheSettableDynamicStreamFlagsAreSet)
+{
+    const struct {
+        unsigned flag;
+        bool undoable;
+        bool taken;
+    } cases[] = {
+        {0x2, false, true},        // hidden
+        {0x2, true, true},         // hidden, undoable
+        {0x1, true, true},         // the eyeball, undoable
+        {0x1, false, false},       // the eyeball, not undoable
+        {0x10, true, false},       // disabled: read only
+        {0x20, true, false},       // elided: read only
+        {0x400, true, false},      // shown when empty: read only
+        {0x10000, true, false},    // skip reveal when unhidden: read only
+        {0x3, true, false},        // two flags at once
+        {0, true, false},
+    };
+    probe_session s;
+    s.host.clear_records();
+    std::vector<A_Err> results;
+    auto h = during(s.host, PF_Cmd_USER_CHANGED_PARAM, [&](PF_InData* in, PF_ParamDef**) {
+        const auto* dynamic = suite<AEGP_DynamicStreamSuite4>(in, kAEGPDynamicStreamSuite, 5);
+        with_stream(in, probe_steps, [&](AEGP_StreamRefH stream) {
+            for (const auto& c : cases) {
+                const auto flag = static_cast<AEGP_DynStreamFlags>(c.flag);
+                results.push_back(dynamic->AEGP_SetDynamicStreamFlag(stream, flag, c.undoable ? 1 : 0, 1));
+                if (results.back() == PF_Err_NONE)   // back as it was for the next case
+                    dynamic->AEGP_SetDynamicStreamFlag(stream, flag, c.undoable ? 1 : 0, 0);
+            }
+        });
+    });
+    s.host.change_parameter(*s.instance, "Amount", "20");
+    ASSERT_EQ(results.size(), std::size(cases));
+    std::size_t refused = 0;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        EXPECT_EQ(results[i], cases[i].taken ? PF_Err_NONE : PF_Err_BAD_CALLBACK_PARAM) << "case " << i;
+        refused += cases[i].taken ? 0 : 1;
+    }
+    EXPECT_EQ(s.host.refusal_count(), refused);
+    EXPECT_EQ(s.instance->stream_flags(probe_steps), 0u);
+}
+
 TEST(AeHostAegp, ValuesChangeThroughStreamsOnlyWhileTheUserWorks)
 {
     probe_session s;
     s.host.clear_records();
     A_Err in_render = -1;
     auto h = during(s.host, PF_Cmd_RENDER, [&](PF_InData* in, PF_ParamDef**) {
-        const auto* pf = suite<AEGP_PFInterfaceSuite1>(in, kAEGPPFInterfaceSuite, 1);
-        const auto* streams = suite<AEGP_StreamSuite5>(in, kAEGPStreamSuite, 9);
-        AEGP_EffectRefH effect = nullptr;
-        AEGP_StreamRefH stream = nullptr;
-        pf->AEGP_GetNewEffectForEffect(0, in->effect_ref, &effect);
-        streams->AEGP_GetNewEffectStreamByIndex(0, effect, probe_amount, &stream);
-        AEGP_StreamValue2 v{};
-        v.val.one_d = 80;
-        in_render = streams->AEGP_SetStreamValue(0, stream, &v);
-        streams->AEGP_DisposeStream(stream);
-        suite<AEGP_EffectSuite1>(in, kAEGPEffectSuite, 1)->AEGP_DisposeEffect(effect);
+        with_stream(in, probe_amount, [&](AEGP_StreamRefH stream) {
+            AEGP_StreamValue2 v{};
+            v.val.one_d = 80;
+            in_render = suite<AEGP_StreamSuite4>(in, kAEGPStreamSuite, 9)->AEGP_SetStreamValue(0, stream, &v);
+        });
     });
     world output(s.input->width(), s.input->height(), 8);
     EXPECT_EQ(s.host.render_frame(*s.instance, output), PF_Err_NONE);

@@ -244,7 +244,7 @@ PF_Err update_params_ui(PF_InData* in, PF_ParamDef* params[])
         return err;
     }
     const auto* pf = acquire<AEGP_PFInterfaceSuite1>(in, kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion1);
-    const auto* streams = acquire<AEGP_StreamSuite4>(in, kAEGPStreamSuite, kAEGPStreamSuiteVersion4);
+    const auto* streams = acquire<AEGP_StreamSuite2>(in, kAEGPStreamSuite, kAEGPStreamSuiteVersion2);
     const auto* dynamic = acquire<AEGP_DynamicStreamSuite4>(in, kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion4);
     const auto* effects = acquire<AEGP_EffectSuite1>(in, kAEGPEffectSuite, kAEGPEffectSuiteVersion2);
     if (pf == nullptr || streams == nullptr || dynamic == nullptr || effects == nullptr)
@@ -261,7 +261,7 @@ PF_Err update_params_ui(PF_InData* in, PF_ParamDef* params[])
     if (effect != nullptr)
         effects->AEGP_DisposeEffect(effect);
     release(in, kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion1);
-    release(in, kAEGPStreamSuite, kAEGPStreamSuiteVersion4);
+    release(in, kAEGPStreamSuite, kAEGPStreamSuiteVersion2);
     release(in, kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion4);
     release(in, kAEGPEffectSuite, kAEGPEffectSuiteVersion2);
     return err;
@@ -312,7 +312,7 @@ PF_Err do_dialog(PF_InData* in, PF_ParamDef* params[])
                                                                  kAEGPLayerRenderOptionsSuiteVersion2);
     const auto* render = acquire<AEGP_RenderSuite5>(in, kAEGPRenderSuite, kAEGPRenderSuiteVersion5);
     const auto* worlds = acquire<AEGP_WorldSuite3>(in, kAEGPWorldSuite, kAEGPWorldSuiteVersion3);
-    const auto* streams = acquire<AEGP_StreamSuite5>(in, kAEGPStreamSuite, kAEGPStreamSuiteVersion5);
+    const auto* streams = acquire<AEGP_StreamSuite4>(in, kAEGPStreamSuite, kAEGPStreamSuiteVersion4);
     const auto* effects = acquire<AEGP_EffectSuite1>(in, kAEGPEffectSuite, kAEGPEffectSuiteVersion1);
     if (pf == nullptr || options == nullptr || render == nullptr || worlds == nullptr || streams == nullptr
         || effects == nullptr)
@@ -356,7 +356,7 @@ PF_Err do_dialog(PF_InData* in, PF_ParamDef* params[])
     release(in, kAEGPLayerRenderOptionsSuite, kAEGPLayerRenderOptionsSuiteVersion2);
     release(in, kAEGPRenderSuite, kAEGPRenderSuiteVersion5);
     release(in, kAEGPWorldSuite, kAEGPWorldSuiteVersion3);
-    release(in, kAEGPStreamSuite, kAEGPStreamSuiteVersion5);
+    release(in, kAEGPStreamSuite, kAEGPStreamSuiteVersion4);
     release(in, kAEGPEffectSuite, kAEGPEffectSuiteVersion1);
     control.dialog_error = err;
     return err;
