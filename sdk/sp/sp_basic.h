@@ -7,6 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// Pins a field of a host's record to the offset the host reads it at; both
+// interfaces' layout checks use it.
+#define VELORA_FIELD_AT(record, field, offset) \
+    static_assert(offsetof(record, field) == (offset), #record "::" #field " is out of place")
+
 extern "C" {
 
 using SPErr = std::int32_t;
